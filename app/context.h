@@ -1,0 +1,32 @@
+// What every handler is given: the window, the services it may call, and the
+// drag state, the system's only state outside the element properties.
+#pragma once
+
+#include <cstdint>
+
+#include "app/window_system.h"
+#include "channels/downloader.h"
+#include "platform/form/form.h"
+#include "platform/form/router.h"
+#include "playback/media_player.h"
+
+namespace tv {
+
+struct DragState {
+  bool dragActive = false;
+  std::int32_t dragStartX = 0;
+  std::int32_t dragStartY = 0;
+};
+
+struct Context {
+  Form& Form1;
+  WindowSystem& system;
+  MediaPlayer& WindowsMediaPlayer1;
+  Downloader& inetDownload;
+  DragState drag{};
+};
+
+// Every handler has this shape; it uses only what it needs of the event.
+using Handler = void (*)(Context&, const MouseArgs&);
+
+}  // namespace tv

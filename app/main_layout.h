@@ -1,0 +1,12 @@
+// The window's load handler and the resize layout, which places what follows
+// the window's edges.
+#pragma once
+
+#include "app/context.h"
+
+namespace tv {
+
+void Form_Load(Context& c, const MouseArgs& a);
+void Form_Resize(Context& c, const MouseArgs& a);
+
+}  // namespace tv

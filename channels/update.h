@@ -1,0 +1,15 @@
+// The channel list update: the update button's handlers.
+#pragma once
+
+#include "app/context.h"
+
+namespace tv {
+
+// Downloads the channel list, stores it as "list.txt" beside the program and
+// appends its lines to the channel panel.
+void Image15_Click(Context& c, const MouseArgs& a);
+// The update button's pressed look follows a press after the update.
+void Image14_MouseDown(Context& c, const MouseArgs& a);
+void Image14_MouseUp(Context& c, const MouseArgs& a);
+
+}  // namespace tv

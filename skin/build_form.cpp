@@ -1,0 +1,26 @@
+#include "skin/build_form.h"
+
+#include "skin/skin_table.h"
+
+namespace tv {
+
+Form buildForm() {
+  std::array<ElementInit, kElementCount> rows{};
+  for (std::size_t i = 0; i < kSkin.size(); ++i) {
+    const SkinRow& r = kSkin[i];
+    rows[i] = ElementInit{.name = r.name,
+                          .kind = r.kind,
+                          .left = r.left,
+                          .top = r.top,
+                          .width = r.width,
+                          .height = r.height,
+                          .visible = r.shown,
+                          .onScreen = r.onScreen,
+                          .caption = r.caption,
+                          .text = r.text,
+                          .toolTip = r.toolTip};
+  }
+  return Form(rows.data(), rows.size(), kWindow.width, kWindow.height);
+}
+
+}  // namespace tv

@@ -1,0 +1,13 @@
+#include "skin/skin_table.h"
+
+#include <cstdlib>
+
+namespace tv {
+
+const SkinRow& skinRow(std::string_view name) {
+  for (const SkinRow& r : kSkin)
+    if (r.name == name) return r;
+  std::abort();
+}
+
+}  // namespace tv
