@@ -1,0 +1,39 @@
+// The running system without its toolkit: the window model built from the skin,
+// the handlers' context and the pointer router that feeds the routing table.
+#pragma once
+
+#include <functional>
+
+#include "app/context.h"
+#include "platform/form/form.h"
+#include "platform/form/router.h"
+
+namespace tv {
+
+class App {
+ public:
+  App(WindowSystem& system, MediaPlayer& player, Downloader& downloader);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Runs the load handler; the host shows the window and then calls resized().
+  void load();
+  // Runs the Resize handler (after the first show, a minimise and a restore).
+  void resized() { form_.runResize(); }
+
+  Form& form() { return form_; }
+  Router& router() { return router_; }
+  Context& context() { return context_; }
+
+  // Delivers an element event to its handler, if it has one. Pointer events on a
+  // hosted component (the player's own control strip) also go to onComponent.
+  void dispatch(Element& element, Event event, const MouseArgs& args);
+  std::function<void(Element&, Event, const MouseArgs&)> onComponent;
+
+ private:
+  Form form_;
+  Context context_;
+  Router router_;
+};
+
+}  // namespace tv

@@ -1,0 +1,46 @@
+// Start-up: the window and its elements from the skin, the player opening the
+// start-up stream, the load handler, the window shown and laid out once; the
+// banner's web engine only after the first paint, so that it never delays it.
+#include <QApplication>
+#include <QByteArray>
+#include <cstdlib>
+
+#include "app/addresses.h"
+#include "app/app.h"
+#include "platform/net/curl_downloader.h"
+#include "platform/qt/host_window.h"
+#include "platform/qt/qt_window_system.h"
+#include "platform/web/banner_loader.h"
+#include "playback/player/player_component.h"
+
+int main(int argc, char** argv) {
+  // The window places itself and its parts, which Wayland does not allow a
+  // client: on a Wayland desktop run through XWayland.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  tv::web::prepareProcess();
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("telvane"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Telvane"));
+  QApplication::setDesktopFileName(QStringLiteral("telvane"));
+
+  tv::PlayerComponent player;
+  tv::CurlDownloader downloader;
+  tv::QtWindowSystem system;
+  tv::App app(system, player, downloader);
+  tv::HostWindow window(app, player);
+  system.attach(&window);
+
+  player.setURL(std::string(tv::addresses::startupStream));
+  window.onFirstPaint = [&window] {
+    tv::web::createBanner(window.bannerContainer(), QString::fromUtf8(tv::addresses::bannerPage.data(),
+                                                                      static_cast<qsizetype>(tv::addresses::bannerPage.size())));
+  };
+  app.load();
+  window.afterEvent();
+  window.show();
+  app.resized();
+  window.afterEvent();
+  return application.exec();
+}

@@ -1,0 +1,20 @@
+#include "platform/qt/channel_list_model.h"
+
+namespace tv {
+
+int ChannelListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
+  return QString::fromStdString(list_.List[static_cast<std::size_t>(index.row())]);
+}
+
+void ChannelListModel::follow() {
+  const int now = static_cast<int>(std::min<std::size_t>(list_.List.size(), INT32_MAX));
+  if (now <= rows_) return;
+  beginInsertRows(QModelIndex(), rows_, now - 1);
+  rows_ = now;
+  endInsertRows();
+}
+
+}  // namespace tv

@@ -1,0 +1,78 @@
+// The main window on screen: a frameless top-level widget that draws the
+// window model, turns raw pointer input into router calls and keeps the
+// native widgets (list box, text boxes, banner) in line with the model after
+// every event. Qt's own events stay in here; the rest sees only the model.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/qt/skin_painter.h"
+
+class QLineEdit;
+
+namespace tv {
+
+class PlayerComponent;
+class ChannelListView;
+class ChannelListModel;
+
+class HostWindow : public QWidget, public WindowBackend {
+  Q_OBJECT
+ public:
+  HostWindow(App& app, PlayerComponent& player);
+  ~HostWindow() override;
+
+  // Brings the native widgets in line with the model and schedules a repaint.
+  // Runs after every dispatched event; the event pump runs it too.
+  void afterEvent();
+  // Stops taking input: the program is ending.
+  void end() { ended_ = true; }
+
+  // The banner's container, where the web view is placed once it is loaded.
+  QWidget* bannerContainer() const { return banner_; }
+  // Runs once, right after the first paint has been drawn.
+  std::function<void()> onFirstPaint;
+
+  // WindowBackend
+  void resize(float& width, float& height) override;
+  void move(float left, double top) override;
+  void setWindowState(int state) override;
+  std::uintptr_t handle() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  struct Native {
+    Element* element;
+    QWidget* widget;
+  };
+  void pointer(QMouseEvent* e);
+  void componentInput(Element& e, Event ev, const MouseArgs& a);
+  QWidget* makeNative(Element& e);
+  void syncNative(const Native& n);
+
+  App& app_;
+  PlayerComponent& player_;
+  SkinPainter painter_;
+  std::vector<Native> natives_;
+  ChannelListView* list_ = nullptr;
+  ChannelListModel* listModel_ = nullptr;
+  QWidget* banner_ = nullptr;
+  bool ended_ = false;
+  bool painted_ = false;
+  bool minimised_ = false;
+};
+
+}  // namespace tv

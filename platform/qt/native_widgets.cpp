@@ -1,0 +1,54 @@
+#include "platform/qt/native_widgets.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace tv {
+
+// Each override lets the widget do its own work first (a double-click selects
+// before the handler reads the selection), then forwards, then accepts, so the
+// event does not also bubble up to the window and arrive twice.
+#define TV_FORWARD(Class, Base, method)  \
+  void Class::method(QMouseEvent* e) {   \
+    Base::method(e);                     \
+    forward_(e);                         \
+    e->accept();                         \
+  }
+
+ChannelListView::ChannelListView(PointerForward forward, QWidget* parent)
+    : QListView(parent), forward_(std::move(forward)) {
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+  setUniformItemSizes(true);
+  setEditTriggers(NoEditTriggers);
+  setSelectionMode(SingleSelection);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape(QFrame::NoFrame);
+}
+
+TV_FORWARD(ChannelListView, QListView, mousePressEvent)
+TV_FORWARD(ChannelListView, QListView, mouseReleaseEvent)
+TV_FORWARD(ChannelListView, QListView, mouseDoubleClickEvent)
+TV_FORWARD(ChannelListView, QListView, mouseMoveEvent)
+
+// Enter on the panel plays nothing; the list's own keys (arrows, paging) stay.
+void ChannelListView::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    e->accept();
+    return;
+  }
+  QListView::keyPressEvent(e);
+}
+
+AddressEdit::AddressEdit(PointerForward forward, QWidget* parent) : QLineEdit(parent), forward_(std::move(forward)) {
+  setMouseTracking(true);
+}
+
+TV_FORWARD(AddressEdit, QLineEdit, mousePressEvent)
+TV_FORWARD(AddressEdit, QLineEdit, mouseReleaseEvent)
+TV_FORWARD(AddressEdit, QLineEdit, mouseDoubleClickEvent)
+TV_FORWARD(AddressEdit, QLineEdit, mouseMoveEvent)
+
+#undef TV_FORWARD
+
+}  // namespace tv

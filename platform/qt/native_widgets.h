@@ -1,0 +1,47 @@
+// The list box and text box kinds as native widgets. They behave as the
+// toolkit's own (selection, scrolling, editing) and also hand every pointer
+// event to the window once, so that the skin's handlers see them.
+#pragma once
+
+#include <QLineEdit>
+#include <QListView>
+#include <functional>
+
+class QMouseEvent;
+
+namespace tv {
+
+using PointerForward = std::function<void(QMouseEvent*)>;
+
+class ChannelListView : public QListView {
+  Q_OBJECT
+ public:
+  ChannelListView(PointerForward forward, QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  PointerForward forward_;
+};
+
+class AddressEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  AddressEdit(PointerForward forward, QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  PointerForward forward_;
+};
+
+}  // namespace tv

@@ -1,0 +1,33 @@
+// The window-system services of the handlers on Qt: the clipboard, the screen's
+// mouse pointer, the event pump, the program's folder, ending the program,
+// keeping the window on top (the EWMH above state) and modal messages.
+#pragma once
+
+#include "app/window_system.h"
+
+namespace tv {
+
+class HostWindow;
+
+class QtWindowSystem : public WindowSystem {
+ public:
+  void attach(HostWindow* window) { window_ = window; }
+
+  void clearClipboard() override;
+  void setMousePointer(int shape) override;
+  void doEvents() override;
+  std::string appPath() override;
+  void endProgram() override;
+  // Sets or clears _NET_WM_STATE_ABOVE through the window's QWindow, which
+  // keeps the window mapped, in place and with the same X id (a widget window
+  // flag would re-create it). Returns 0 when hWnd is not our window.
+  std::int32_t SetWindowPos(std::uintptr_t hWnd, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
+                            std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;
+  void showError(const std::string& title, const std::string& message) override;
+
+ private:
+  HostWindow* window_ = nullptr;
+  bool waiting_ = false;
+};
+
+}  // namespace tv

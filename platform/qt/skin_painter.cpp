@@ -1,0 +1,105 @@
+#include "platform/qt/skin_painter.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include "platform/qt/twips.h"
+#include "skin/artwork/artwork.h"
+#include "skin/skin_table.h"
+
+namespace tv {
+
+QFont skinFont(std::string_view family, float points, bool bold) {
+  QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
+  // Missing faces ("Tahoma", "MS Sans Serif") fall back to a sans face that has Thai.
+  f.setStyleHint(QFont::SansSerif);
+  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"),
+                 QStringLiteral("sans-serif")});
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0f / 72.0f))));
+  f.setBold(bold);
+  return f;
+}
+
+SkinPainter::SkinPainter(qreal dpr) {
+  for (const PictureInfo& info : kPictures)
+    if (info.id != Picture::None) pictures_[static_cast<std::size_t>(info.id)] = drawPicture(info.id, dpr);
+  const SkinRow& label = skinRow("Label1");
+  labelFont_ = skinFont(label.font.family, label.font.points, label.font.bold);
+}
+
+namespace {
+
+QColor colour(std::uint32_t c, QPalette::ColorRole systemRole) {
+  if (c == kSystemWindow) return QGuiApplication::palette().color(QPalette::Window);
+  if (c == kSystemWindowText) return QGuiApplication::palette().color(QPalette::WindowText);
+  if (c == kDefaultColour) return QGuiApplication::palette().color(systemRole);
+  return QColor::fromRgb(c);
+}
+
+}  // namespace
+
+void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) const {
+  const SkinRow& row = kSkin[static_cast<std::size_t>(e.index)];
+  switch (e.kind) {
+    case Kind::Picture: {
+      const QImage& img = picture(row.picture);
+      if (e.Stretch) {
+        p.drawImage(QRectF(r), img);
+      } else {
+        p.setClipRect(r, Qt::IntersectClip);
+        p.drawImage(r.topLeft(), img);
+      }
+      break;
+    }
+    case Kind::Label:
+      p.setClipRect(r, Qt::IntersectClip);
+      p.setFont(labelFont_);
+      p.setPen(colour(row.foreground, QPalette::WindowText));
+      p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(e.Caption));
+      break;
+    case Kind::PictureBox: {
+      p.setClipRect(r, Qt::IntersectClip);
+      p.fillRect(r, colour(row.background, QPalette::Window));
+      const int inset = row.border == Border::None ? 0 : 1;
+      const QRect inner = r.adjusted(inset, inset, -inset, -inset);
+      p.save();
+      p.setClipRect(inner, Qt::IntersectClip);
+      p.drawImage(inner.topLeft(), picture(row.picture));
+      p.restore();
+      if (inset) {
+        p.setPen(colour(row.foreground, QPalette::WindowText));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+      }
+      break;
+    }
+    case Kind::TextBox:
+    case Kind::ListBox:
+    case Kind::Hosted:
+      break;  // native widgets and components draw themselves
+  }
+}
+
+void SkinPainter::paint(QPainter& p, const Form& form, const QRect& dirty,
+                        const std::function<void(QPainter&, const Element&, const QRect&)>& hosted) const {
+  p.fillRect(dirty, QColor::fromRgb(kWindow.background));
+  p.drawImage(QPoint(0, 0), picture(kWindow.picture));
+  const auto& elements = form.elements();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    const Element& e = *it;
+    if (!e.Visible || !e.onScreen) continue;
+    const QRect r = pixelRect(e);
+    if (r.isEmpty() || !r.intersects(dirty)) continue;
+    p.save();
+    if (e.kind == Kind::Hosted) {
+      p.setClipRect(r, Qt::IntersectClip);
+      hosted(p, e, r);
+    } else {
+      paintElement(p, e, r);
+    }
+    p.restore();
+  }
+}
+
+}  // namespace tv

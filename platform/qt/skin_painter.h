@@ -1,0 +1,39 @@
+// Paints the windowless elements, the picture boxes and the player from the
+// window model, bottom-most first, so that what lies higher in the stacking
+// order covers what lies below.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <array>
+#include <functional>
+
+#include "platform/form/form.h"
+#include "skin/pictures.h"
+
+class QPainter;
+
+namespace tv {
+
+class SkinPainter {
+ public:
+  // Draws the pictures for the screen's device pixel ratio.
+  explicit SkinPainter(qreal devicePixelRatio);
+
+  // `hosted` paints a hosted component's element (the player) in its rectangle.
+  void paint(QPainter& p, const Form& form, const QRect& dirty,
+             const std::function<void(QPainter&, const Element&, const QRect&)>& hosted) const;
+
+  const QImage& picture(Picture id) const { return pictures_[static_cast<std::size_t>(id)]; }
+
+ private:
+  void paintElement(QPainter& p, const Element& e, const QRect& r) const;
+
+  std::array<QImage, kPictures.size()> pictures_;
+  QFont labelFont_;
+};
+
+// The skin's fonts with a Thai-capable fallback, in pixels at 96 dpi.
+QFont skinFont(std::string_view family, float points, bool bold);
+
+}  // namespace tv
