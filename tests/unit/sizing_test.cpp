@@ -168,6 +168,7 @@ TEST(Sizing, ShrinkingHasNoBoundAndNeverStops) {
     if (left["WindowsMediaPlayer1"].Width < 0) firstNegativeWidth = step;
   }
   EXPECT_EQ(firstNegativeWidth, 55);
+  left.r.release(1, 0, kLeft[0], kLeft[1]);
   left.r.doubleClick(1, 0, 10, 10);  // the strip is still there to restore from
   EXPECT_EQ(left.f.Width(), 9765);
   EXPECT_EQ(left.f.Height(), 6225);

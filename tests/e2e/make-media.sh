@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The streams of the end-to-end tests: the demo's channels, with a solid blue
+# start-up stream so that a screenshot can tell it is playing.
+set -euo pipefail
+out=$1
+"$(dirname "$0")/../../demo/make-media" "$out" >/dev/null
+if [ ! -s "$out/.e2e-kestrix" ]; then
+  ffmpeg -loglevel error -y -f lavfi -i color=c=blue:size=320x240:rate=25 -t 4 -c:v libx264 -g 25 \
+    -pix_fmt yuv420p -f mpegts "$out/kestrix.ts.part"
+  mv "$out/kestrix.ts.part" "$out/kestrix.ts"
+  touch "$out/.e2e-kestrix"
+fi

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The skinned window as a user first sees it.
+source "$(dirname "$0")/lib.sh"
+start_server
+start_telvane
+
+geometry
+[ "$WW" = 651 ] && [ "$WH" = 415 ] || fail "window is ${WW}x$WH, expected 651x415"
+xprop -id "$WID" _NET_WM_NAME | grep -q '"Telvane"' || fail "title is not Telvane"
+xprop -id "$WID" _NET_WM_ICON | grep -q 'Icon (' || fail "no icon"
+xprop -id "$WID" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0' || fail "the window manager framed the window"
+
+# The start-up stream (solid blue) plays in the player's area under the name plate.
+blue_in_player() { shot >/dev/null; near "$(pixel 270 200)" 0000ff 50; }
+wait_for 20 blue_in_player || fail "the start-up stream does not show in the player (pixel $(pixel 270 200))"
+shot >/dev/null
+expect_pixel 548 200 a1b7de 12   # background between the player and the panel
+expect_pixel 600 200 000000 8    # the channel panel
+expect_pixel 19 68 000000 30     # the address toggle's black tile
+expect_pixel 420 388 ffffff 80   # the name plate above the video
+near "$(pixel 420 388)" 0000ff 60 && fail "the name plate is covered by the video"
+near "$(pixel 150 8)" a1b7de 10 && fail "the title strip is not drawn"
+alive || fail "the program ended"
+exit 0
