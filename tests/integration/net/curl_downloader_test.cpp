@@ -1,0 +1,239 @@
+// The downloader against a real HTTP server on 127.0.0.1: what comes back,
+// and that every way a fetch can go wrong is a failure with a reason.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/net/curl_downloader.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The expected documents, built on first use: each test runs in its own
+// process, and most never need the 50 MB one.
+const std::string& binary() {
+  static const std::string s("A\r\nB\rC\0D\n\xff\xfe end", 16);
+  return s;
+}
+const std::string& large() {
+  static const std::string s = [] {
+    std::string l(50u << 20, '\0');
+    for (std::size_t i = 0; i < l.size(); ++i) l[i] = static_cast<char>('a' + i % 26);
+    return l;
+  }();
+  return s;
+}
+const std::string& empty() {
+  static const std::string s;
+  return s;
+}
+const std::string& trickled() {
+  static const std::string s(12, 's');
+  return s;
+}
+
+// A port nothing listens on: bound once by us, then released.
+int closedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+class TestServer {
+ public:
+  TestServer() {
+    server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(binary(), "application/octet-stream");
+    });
+    server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("", "text/plain");
+    });
+    server_.Get("/404", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("error page", "text/plain");
+    });
+    server_.Get("/500", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("error page", "text/plain");
+    });
+    server_.Get("/304", [](const httplib::Request&, httplib::Response& res) { res.status = 304; });
+    server_.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+      // Announces 100 bytes, sends 50, then drops the connection.
+      res.set_content_provider(100, "text/plain", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+        if (offset > 0) return false;
+        sink.write(std::string(50, 'x').data(), 50);
+        return true;
+      });
+    });
+    server_.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [this] { return stopping_; });
+      res.set_content("too late", "text/plain");
+    });
+    server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+      // 12 pieces 300 ms apart: longer in all than the 2 s time-out, but never
+      // idle for that long.
+      res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= 12) {
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(300ms);
+        return sink.write("s", 1);
+      });
+    });
+    server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/bytes"); });
+    server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/hostname");
+    });
+    server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(large(), "application/octet-stream");
+    });
+    server_.Get("/unannounced", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= 4000) {
+          sink.done();
+          return true;
+        }
+        return sink.write(std::string(1000, 'u').data(), 1000);
+      });
+    });
+    // Echoes the request target exactly as it arrived on the wire.
+    server_.Get("/echo/.*", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.target, "text/plain");
+    });
+
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+  }
+
+  ~TestServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    released_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool stopping_ = false;
+};
+
+struct Case {
+  const char* name;
+  const char* path;           // on the test server; "refused" for a closed port
+  bool ok;
+  const std::string& (*bytes)();  // the document, when ok
+  const char* errorContains;  // when !ok
+  long timeout = 2;
+  std::size_t maxBytes = tv::CurlDownloader::kDefaultMaxBytes;
+};
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Downloads : public testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    // A proxy set in the environment must not take loopback requests.
+    setenv("no_proxy", "127.0.0.1", 1);
+    setenv("NO_PROXY", "127.0.0.1", 1);
+    server_ = new TestServer;
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static TestServer* server_;
+};
+TestServer* Downloads::server_ = nullptr;
+
+TEST_P(Downloads, ReturnsTheDocumentOrSaysWhy) {
+  const Case& c = GetParam();
+  const std::string path = c.path;
+  const std::string url =
+      path == "refused" ? "http://127.0.0.1:" + std::to_string(closedPort()) + "/list.txt" : server_->url(path);
+
+  tv::CurlDownloader downloader(c.timeout, c.maxBytes);
+  const tv::Download d = downloader.OpenURL(url, 1);
+
+  if (c.ok) {
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.bytes.size(), c.bytes().size());
+    EXPECT_TRUE(d.bytes == c.bytes());  // not EXPECT_EQ: 50 MB would flood the log
+  } else {
+    EXPECT_FALSE(d.ok);
+    EXPECT_TRUE(d.bytes.empty()) << "an error page must never be returned as the document";
+    EXPECT_NE(d.error.find(c.errorContains), std::string::npos) << d.error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Downloads,
+    testing::Values(
+        Case{"binary_bytes_exactly", "/bytes", true, binary, ""},
+        Case{"empty_document", "/empty", true, empty, ""},
+        Case{"not_found", "/404", false, empty, "the server answered 404 Not Found"},
+        Case{"server_error", "/500", false, empty, "the server answered 500"},
+        Case{"not_modified_is_no_document", "/304", false, empty, "the server answered 304"},
+        Case{"cut_body", "/cut", false, empty, "cut off"},
+        Case{"silent_server", "/silent", false, empty, "no data for 2 seconds"},
+        Case{"slow_but_progressing", "/slow", true, trickled, ""},
+        Case{"refused_port", "refused", false, empty, "connection refused"},
+        Case{"redirect_followed", "/redirect", true, binary, ""},
+        Case{"redirect_loop", "/loop", false, empty, "too many redirects"},
+        Case{"redirect_to_local_file", "/to-file", false, empty, "only http:// and https://"},
+        Case{"large_document", "/large", true, large, "", 10},
+        Case{"announced_over_cap", "/bytes", false, empty, "larger than", 2, 10},
+        Case{"unannounced_over_cap", "/unannounced", false, empty, "larger than", 2, 2500}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(DownloaderAddresses, SpacesAndUtf8AreEncodedOnTheWire) {
+  setenv("no_proxy", "127.0.0.1", 1);
+  TestServer server;
+  tv::CurlDownloader downloader(5);
+  const tv::Download d = downloader.OpenURL(server.url("/echo/Night Movies/ช่อง.asx"), 1);
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.bytes, "/echo/Night%20Movies/%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87.asx");
+}
+
+TEST(DownloaderAddresses, OtherSchemesAndDataTypesAreRefused) {
+  tv::CurlDownloader downloader(2);
+  const tv::Download file = downloader.OpenURL("file:///etc/hostname", 1);
+  EXPECT_FALSE(file.ok);
+  EXPECT_TRUE(file.bytes.empty());
+  EXPECT_FALSE(file.error.empty());
+
+  const tv::Download wrongType = downloader.OpenURL("http://127.0.0.1:1/", 0);
+  EXPECT_FALSE(wrongType.ok);
+  EXPECT_FALSE(wrongType.error.empty());
+}
+
+}  // namespace
