@@ -13,6 +13,7 @@
 #include "playback/player/player_component.h"
 #include "platform/qt/channel_list_model.h"
 #include "platform/qt/native_widgets.h"
+#include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
@@ -177,6 +178,7 @@ void HostWindow::paintEvent(QPaintEvent* e) {
   });
   if (!painted_) {
     painted_ = true;
+    timingPoint("first-paint");
     if (onFirstPaint) QTimer::singleShot(0, this, [this] { onFirstPaint(); });
   }
 }
