@@ -1,0 +1,364 @@
+#include "playback/player/player_component.h"
+
+#include "playback/player/control_strip.h"
+#include "playback/player/serial_worker.h"
+#include "playback/player/vlc_engine.h"
+#include "playback/player/wire_url.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv {
+
+namespace {
+// A playlist may name playlists; this bounds a loop of them.
+constexpr int kMaxEntriesPerOpen = 32;
+constexpr int kMaxBackoffMs = 8000;
+
+QString reasonOr(const std::string& text, const char* fallback) {
+  return text.empty() ? QString::fromUtf8(fallback) : QString::fromStdString(text);
+}
+}  // namespace
+
+PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), worker_(std::make_unique<SerialWorker>()) {
+  watchdog_.setSingleShot(true);
+  reconnect_.setSingleShot(true);
+  connect(&watchdog_, &QTimer::timeout, this, &PlayerComponent::onWatchdog);
+  connect(&reconnect_, &QTimer::timeout, this, [this] {
+    pending_.clear();
+    start(false);
+  });
+  // Many frames may be decoded while the UI is busy; one queued call at a time is enough.
+  frames_.setNotifier([this] {
+    if (!framePending_.exchange(true))
+      QMetaObject::invokeMethod(this, [this] { framePending_ = false; onFrame(); }, Qt::QueuedConnection);
+  });
+  worker_->post([this, args = options_.vlcArgs] {
+    engine_ = std::make_unique<VlcEngine>(args, frames_, [this](EngineEvent e) {
+      QMetaObject::invokeMethod(this, [this, e = std::move(e)] { onEvent(e); }, Qt::QueuedConnection);
+    });
+  });
+}
+
+PlayerComponent::~PlayerComponent() {
+  latestTicket_ = ~std::uint64_t{0};  // whatever is still queued is stale
+  worker_->post([this] { engine_.reset(); });
+  worker_.reset();  // runs the release, then joins: no libvlc thread is left
+}
+
+void PlayerComponent::setURL(const std::string& url) {
+  root_ = wireUrl(url);
+  reconnectTry_ = 0;
+  reconnect_.stop();
+  pending_.clear();
+  frames_.reset(ticket_ + 1);
+  if (url.empty()) {
+    cannotPlay(QStringLiteral("no address"));
+    return;
+  }
+  start(true);
+}
+
+void PlayerComponent::start(bool freshStream) {
+  std::string mrl;
+  if (freshStream || pending_.empty()) {
+    mrl = root_;
+    entriesTried_ = 0;
+  } else {
+    mrl = std::move(pending_.front());
+    pending_.pop_front();
+  }
+  ++entriesTried_;
+  const std::uint64_t ticket = ++ticket_;
+  latestTicket_ = ticket;
+  itemPlayed_ = false;
+  paused_ = false;
+  lengthMs_ = timeMs_ = 0;
+  seekable_ = false;
+  bufferPercent_ = 0;
+  if (freshStream) pictureSize_ = {};
+  if (state_ != State::Reconnecting) setState(State::Opening);
+  watchdog_.start(options_.openTimeoutMs);
+  worker_->post([this, mrl = std::move(mrl), ticket] {
+    if (ticket != latestTicket_) return;  // a newer request already replaced it
+    engine_->stop();
+    frames_.accept(ticket);
+    engine_->play(mrl, ticket);
+  });
+}
+
+void PlayerComponent::stopEngine() {
+  const std::uint64_t ticket = ++ticket_;  // events of the old input are stale now
+  latestTicket_ = ticket;
+  watchdog_.stop();
+  worker_->post([this] { engine_->stop(); });
+}
+
+void PlayerComponent::onEvent(const EngineEvent& e) {
+  if (e.ticket != ticket_) return;
+  using K = EngineEvent::Kind;
+  switch (e.kind) {
+    case K::Opening:
+      if (!itemPlayed_ && state_ != State::Reconnecting) setState(State::Opening);
+      break;
+    case K::Buffering:
+      bufferPercent_ = static_cast<int>(std::lround(e.percent));
+      if (!itemPlayed_ && state_ != State::Reconnecting) setState(State::Buffering);
+      break;
+    case K::Playing:
+      paused_ = false;
+      if (itemPlayed_) setState(State::Playing);
+      break;
+    case K::Paused:
+      paused_ = true;
+      watchdog_.stop();
+      setState(State::Paused);
+      break;
+    case K::TimeChanged:
+      timeMs_ = e.ms;
+      if (e.ms > 0) progressed();
+      if (hasPositionBar()) emit repaintNeeded();
+      break;
+    case K::LengthChanged: lengthMs_ = e.ms; break;
+    case K::SeekableChanged: seekable_ = e.flag; break;
+    case K::EndReached: itemEnded(); break;
+    case K::Error: itemFailed(reasonOr(e.text, "the address could not be opened")); break;
+  }
+}
+
+void PlayerComponent::onFrame() {
+  if (frames_.shownTicket() == ticket_) {
+    if (!pictureSize_.isValid()) {
+      const std::uint64_t ticket = ticket_;
+      worker_->post([this, ticket] {
+        if (ticket != latestTicket_) return;
+        const auto [w, h] = engine_->pictureSize();
+        QMetaObject::invokeMethod(this, [this, ticket, w = w, h = h] {
+          if (ticket == ticket_ && w > 0 && h > 0) pictureSize_ = QSize(int(w), int(h));
+        }, Qt::QueuedConnection);
+      });
+    }
+    progressed();
+  }
+  emit repaintNeeded();
+}
+
+void PlayerComponent::progressed() {
+  if (paused_) return;
+  watchdog_.start(options_.openTimeoutMs);  // from now on it watches for a stall
+  if (!itemPlayed_) {
+    itemPlayed_ = true;
+    reconnectTry_ = 0;
+  }
+  if (state_ != State::Playing) setState(State::Playing);
+}
+
+void PlayerComponent::itemEnded() {
+  if (itemPlayed_) {
+    if (lengthMs_ <= 0) return dropped();  // a live stream does not end by itself
+    if (!pending_.empty()) return playNextQueued();
+    stopEngine();
+    return setState(State::Stopped, QStringLiteral("Ended"));
+  }
+  // Nothing shown: a playlist ends this way once it is read. Its entries
+  // are fetched on the worker, never from inside libvlc's callback.
+  const std::uint64_t ticket = ticket_;
+  worker_->post([this, ticket] {
+    if (ticket != latestTicket_) return;
+    auto items = engine_->subItems();
+    QMetaObject::invokeMethod(this, [this, ticket, items = std::move(items)] { onSubItems(ticket, items); },
+                              Qt::QueuedConnection);
+  });
+}
+
+void PlayerComponent::onSubItems(std::uint64_t ticket, const std::vector<std::string>& items) {
+  if (ticket != ticket_) return;
+  pending_.insert(pending_.begin(), items.begin(), items.end());
+  itemFailed(items.empty() ? QStringLiteral("it ended without a picture") : QString());
+}
+
+void PlayerComponent::itemFailed(const QString& reason) {
+  if (!pending_.empty() && entriesTried_ < kMaxEntriesPerOpen) return playNextQueued();
+  if ((itemPlayed_ && lengthMs_ <= 0) || reconnectTry_ > 0) return dropped();
+  cannotPlay(reason.isEmpty() ? QStringLiteral("the playlist has too many entries") : reason);
+}
+
+void PlayerComponent::playNextQueued() { start(false); }
+
+void PlayerComponent::dropped() {
+  stopEngine();
+  pending_.clear();
+  if (reconnectTry_ >= options_.reconnectTries) return cannotPlay(QStringLiteral("the stream was lost"));
+  ++reconnectTry_;
+  const int delay = std::min(kMaxBackoffMs, options_.reconnectDelayMs << std::min(reconnectTry_ - 1, 16));
+  setState(State::Reconnecting);
+  reconnect_.start(delay);
+}
+
+void PlayerComponent::cannotPlay(const QString& reason) {
+  stopEngine();
+  pending_.clear();
+  reconnect_.stop();
+  reconnectTry_ = 0;
+  setState(State::CannotPlay, reason);
+}
+
+void PlayerComponent::onWatchdog() {
+  if (paused_) return;
+  if (itemPlayed_) {
+    if (lengthMs_ <= 0) return dropped();
+    return cannotPlay(QStringLiteral("the stream stalled"));
+  }
+  itemFailed(QStringLiteral("no answer from the server"));
+}
+
+void PlayerComponent::setState(State state, QString reason) {
+  state_ = state;
+  reason_ = std::move(reason);
+  emit repaintNeeded();
+}
+
+QString PlayerComponent::statusText() const {
+  switch (state_) {
+    case State::Idle: return {};
+    case State::Opening: return QStringLiteral("Opening…");
+    case State::Buffering: return QStringLiteral("Buffering %1%").arg(bufferPercent_);
+    case State::Playing: return QStringLiteral("Playing");
+    case State::Paused: return QStringLiteral("Paused");
+    case State::Stopped: return reason_.isEmpty() ? QStringLiteral("Stopped") : reason_;
+    case State::Reconnecting:
+      return QStringLiteral("Reconnecting (%1/%2)…").arg(reconnectTry_).arg(options_.reconnectTries);
+    case State::CannotPlay: return QStringLiteral("Cannot play: ") + reason_;
+  }
+  return {};
+}
+
+QSize PlayerComponent::pictureSize() const {
+  if (pictureSize_.isValid()) return pictureSize_;
+  return frames_.latest().size();
+}
+
+QImage PlayerComponent::currentFrame() const {
+  QImage frame = frames_.latest();
+  if (frame.isNull() || !pictureSize_.isValid() || pictureSize_ == frame.size()) return frame;
+  return frame.scaled(pictureSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+qint64 PlayerComponent::framesShown() const { return frames_.count(); }
+
+bool PlayerComponent::hasPositionBar() const { return lengthMs_ > 0 && seekable_; }
+
+void PlayerComponent::paint(QPainter& painter, const QRect& area) {
+  const StripLayout layout = layoutStrip(area.size(), hasPositionBar());
+  painter.save();
+  painter.setClipRect(area, Qt::IntersectClip);
+  painter.translate(area.topLeft());
+  painter.fillRect(layout.video, Qt::black);
+  const QImage frame = frames_.latest();
+  const QSize picture = pictureSize();
+  if (!frame.isNull() && !picture.isEmpty() && !layout.video.isEmpty()) {
+    const QSize fitted = picture.scaled(layout.video.size(), Qt::KeepAspectRatio);
+    const QRect target(layout.video.left() + (layout.video.width() - fitted.width()) / 2,
+                       layout.video.top() + (layout.video.height() - fitted.height()) / 2, fitted.width(),
+                       fitted.height());
+    // Unsmoothed scaling is the cheapest path and looks the same at video rates.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, frame);
+  }
+  StripView view;
+  view.showPause = state_ == State::Playing || state_ == State::Buffering || state_ == State::Opening ||
+                   state_ == State::Reconnecting;
+  view.muted = muted_;
+  view.volume = volume_;
+  if (hasPositionBar())
+    view.position = dragFraction_ >= 0 ? dragFraction_ : std::clamp(double(timeMs_) / double(lengthMs_), 0.0, 1.0);
+  view.status = statusText();
+  paintStrip(painter, layout, view);
+  painter.restore();
+}
+
+void PlayerComponent::mousePress(QPointF pos, QSize area) {
+  const StripLayout layout = layoutStrip(area, hasPositionBar());
+  const StripPart part = partAt(layout, pos);
+  pressed_ = static_cast<int>(part);
+  if (part == StripPart::Volume) applyVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
+  if (part == StripPart::Position) {
+    dragFraction_ = fractionAt(layout.position, pos.x());
+    emit repaintNeeded();
+  }
+}
+
+void PlayerComponent::mouseMove(QPointF pos, QSize area, bool buttonHeld) {
+  if (!buttonHeld) return;
+  const StripLayout layout = layoutStrip(area, hasPositionBar());
+  if (pressed_ == static_cast<int>(StripPart::Volume))
+    applyVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
+  if (pressed_ == static_cast<int>(StripPart::Position) && !layout.position.isEmpty()) {
+    dragFraction_ = fractionAt(layout.position, pos.x());
+    emit repaintNeeded();
+  }
+}
+
+void PlayerComponent::mouseRelease(QPointF pos, QSize area) {
+  const StripLayout layout = layoutStrip(area, hasPositionBar());
+  const auto pressed = static_cast<StripPart>(std::exchange(pressed_, 0));
+  if (pressed == StripPart::Position) {
+    if (!layout.position.isEmpty()) seekTo(fractionAt(layout.position, pos.x()));
+    dragFraction_ = -1;
+    emit repaintNeeded();
+    return;
+  }
+  if (pressed != StripPart::None && pressed != StripPart::Volume && partAt(layout, pos) == pressed)
+    click(static_cast<int>(pressed));
+}
+
+void PlayerComponent::click(int part) {
+  switch (static_cast<StripPart>(part)) {
+    case StripPart::PlayPause:
+      if (state_ == State::Paused) {
+        paused_ = false;
+        worker_->post([this] { engine_->setPaused(false); });
+        if (itemPlayed_) watchdog_.start(options_.openTimeoutMs);
+      } else if (state_ == State::Playing) {
+        worker_->post([this] { engine_->setPaused(true); });
+      } else if (state_ == State::Stopped || state_ == State::CannotPlay) {
+        if (!root_.empty()) {
+          reconnectTry_ = 0;
+          pending_.clear();
+          start(true);
+        }
+      }
+      break;
+    case StripPart::Stop:
+      if (state_ == State::Stopped || state_ == State::Idle) break;
+      stopEngine();
+      pending_.clear();
+      reconnect_.stop();
+      reconnectTry_ = 0;
+      setState(State::Stopped);
+      break;
+    case StripPart::Mute:
+      muted_ = !muted_;
+      worker_->post([this, m = muted_] { engine_->setMuted(m); });
+      emit repaintNeeded();
+      break;
+    default: break;
+  }
+}
+
+void PlayerComponent::seekTo(double fraction) {
+  if (!hasPositionBar()) return;
+  timeMs_ = std::llround(fraction * double(lengthMs_));
+  worker_->post([this, f = float(fraction)] { engine_->seek(f); });
+}
+
+void PlayerComponent::applyVolume(int volume) {
+  volume_ = std::clamp(volume, 0, 100);
+  worker_->post([this, v = volume_] { engine_->setVolume(v); });
+  emit repaintNeeded();
+}
+
+}  // namespace tv

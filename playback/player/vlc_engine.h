@@ -1,0 +1,102 @@
+// The only file that talks to libvlc: one libvlc instance with one media
+// player, rendering video through callbacks into a FrameBuffer and turning
+// libvlc's events into EngineEvents.
+//
+// Threads: construct, destroy and call every method from one thread of the
+// caller's choice (the player's worker thread): play() and stop() may take a
+// few milliseconds. Events and frames arrive on libvlc's own threads.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+struct libvlc_media_t;
+struct libvlc_event_t;
+struct vlc_log_t;
+typedef struct vlc_log_t libvlc_log_t;
+
+namespace tv {
+
+class FrameBuffer;
+
+struct EngineEvent {
+  enum class Kind {
+    Opening,
+    Buffering,       // percent: cache fill 0..100
+    Playing,
+    Paused,
+    EndReached,      // the input ended (or was a playlist that is now parsed)
+    Error,           // text: the last error libvlc logged, may be empty
+    TimeChanged,     // ms: play time
+    LengthChanged,   // ms: duration, 0 when unknown (live)
+    SeekableChanged  // flag
+  };
+  Kind kind;
+  std::uint64_t ticket = 0;  // the play() this event belongs to
+  float percent = 0;
+  std::int64_t ms = 0;
+  bool flag = false;
+  std::string text{};
+};
+
+class VlcEngine {
+ public:
+  // Called on a libvlc thread; must not block and must not call back into
+  // the engine (libvlc forbids it from inside its callbacks).
+  using EventSink = std::function<void(EngineEvent)>;
+
+  // Creates the instance with the headless, quiet arguments plus `extraArgs`.
+  // On failure (e.g. an unknown argument) the engine is not ok(): play() then
+  // reports an Error event at once and every other call does nothing.
+  VlcEngine(const std::vector<std::string>& extraArgs, FrameBuffer& frames, EventSink sink);
+  ~VlcEngine();  // stops playback and releases libvlc
+  VlcEngine(const VlcEngine&) = delete;
+  VlcEngine& operator=(const VlcEngine&) = delete;
+
+  bool ok() const { return player_ != nullptr; }
+
+  // Stops what plays and starts `mrl` (already valid on the wire). Events of
+  // this input carry `ticket`. Volume and mute are applied to it.
+  void play(const std::string& mrl, std::uint64_t ticket);
+  // Stops playback; returns once no frame or event of the old input can come.
+  void stop();
+  void setPaused(bool paused);
+  void setVolume(int percent);  // 0..100
+  void setMuted(bool muted);
+  void seek(float fraction);    // 0..1 of the duration; ignored if not seekable
+  // The addresses of the entries a playlist input found (an ASX's entries),
+  // in order; empty for a plain stream. Call after its EndReached.
+  std::vector<std::string> subItems() const;
+  // The picture's own width and height as libvlc shows it, {0, 0} before
+  // the first picture. Frames may be decoded at a padded size that only
+  // differs in aspect from this.
+  std::pair<unsigned, unsigned> pictureSize() const;
+
+ private:
+  static void onEvent(const libvlc_event_t* event, void* self);
+  static unsigned onFormat(void** opaque, char* chroma, unsigned* width, unsigned* height,
+                           unsigned* pitches, unsigned* lines);
+  static void* onLock(void* opaque, void** planes);
+  static void onDisplay(void* opaque, void* picture);
+  static void onLog(void* shared, int level, const libvlc_log_t* ctx, const char* fmt, std::va_list args);
+  void post(EngineEvent event);
+  std::string takeError();
+
+  struct Shared;  // what the libvlc threads touch, behind a mutex
+  std::unique_ptr<Shared> shared_;
+  FrameBuffer& frames_;
+  libvlc_instance_t* instance_ = nullptr;
+  libvlc_media_player_t* player_ = nullptr;
+  libvlc_media_t* media_ = nullptr;
+  int volume_ = 50;
+  bool muted_ = false;
+};
+
+}  // namespace tv

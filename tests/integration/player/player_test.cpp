@@ -1,0 +1,411 @@
+// The player against real libvlc, real streams made by ffmpeg and a real
+// HTTP server on loopback.
+#include "playback/player/control_strip.h"
+#include "playback/player/player_component.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using State = tv::PlayerComponent::State;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A listening socket that never accepts: connections succeed, no byte comes back.
+struct SilentServer {
+  int fd = -1;
+  int port = 0;
+  SilentServer() {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 16);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~SilentServer() { ::close(fd); }
+};
+
+int refusedPort() {
+  SilentServer s;  // bound and then closed: nobody listens there
+  return s.port;
+}
+
+struct Colour {
+  const char* name;
+  int r, g, b;
+};
+constexpr Colour kRed{"red", 254, 0, 0};
+constexpr Colour kGreen{"green", 0, 128, 0};
+
+bool near(QRgb px, const Colour& c) {
+  return std::abs(qRed(px) - c.r) < 40 && std::abs(qGreen(px) - c.g) < 40 && std::abs(qBlue(px) - c.b) < 40;
+}
+
+class PlayerTest : public ::testing::Test {
+ public:
+  static std::string url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "player_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) app_ = new QGuiApplication(argc, argv);
+
+    dir_ = fs::temp_directory_path() / ("telvane-player-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    const auto ff = [](const std::string& args) {
+      const std::string cmd = "ffmpeg -v error -y " + args;
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    };
+    const std::string d = dir_.string() + "/";
+    ff("-f lavfi -i color=c=red:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 2 "
+       "-c:v wmv2 -c:a wmav2 -f asf " + d + "red.wmv");
+    ff("-f lavfi -i color=c=green:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 8 "
+       "-c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " + d + "green.ts");
+    files_["red.wmv"] = readFile(dir_ / "red.wmv");
+    files_["green.ts"] = readFile(dir_ / "green.ts");
+    files_["green clip.ts"] = files_["green.ts"];  // a file name with a space
+
+    server_ = new httplib::Server;
+    server_->Get(R"(/media/(.+))", [](const httplib::Request& req, httplib::Response& res) {
+      const auto it = files_.find(req.matches[1]);
+      if (it == files_.end()) {
+        res.status = 404;
+        return;
+      }
+      res.set_content(it->second, it->first.ends_with(".ts") ? "video/mp2t" : "video/x-ms-asf");
+    });
+    server_->Get(R"(/(\w+)\.asx)", [](const httplib::Request& req, httplib::Response& res) {
+      const std::map<std::string, std::string> entries = {
+          {"red", "red.wmv"}, {"green", "green.ts"}, {"dead", "missing.wmv"}};
+      const std::string name = req.matches[1];
+      if (name == "garbage") return res.set_content(std::string("\x01\x02not a playlist\xff\xfe", 18), "video/x-ms-asf");
+      const auto it = entries.find(name);
+      if (it == entries.end()) {
+        res.status = 404;
+        return;
+      }
+      res.set_content("<asx version=\"3.0\"><entry><ref href=\"" + url("/media/" + it->second) +
+                          "\"/></entry></asx>\n",
+                      "video/x-ms-asf");
+    });
+    server_->Get("/live.ts", [](const httplib::Request&, httplib::Response& res) { servePaced(res, -1); });
+    // A live channel that drops: connections are cut 2 s after the first one
+    // began, and refused for a second after that, so that libvlc's own quick
+    // retry fails too; later connections are served.
+    server_->Get("/dropping.ts", [](const httplib::Request&, httplib::Response& res) {
+      const auto now = std::chrono::steady_clock::now();
+      ++dropRequests_;
+      std::call_once(dropOnce_, [&] { dropStart_ = now; });
+      const double since = std::chrono::duration<double>(now - dropStart_).count();
+      if (since < 2.0) return servePaced(res, 2.0 - since);
+      if (since < 3.0) {
+        res.status = 503;
+        return;
+      }
+      servePaced(res, -1);
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    serverThread_ = new std::thread([] { server_->listen_after_bind(); });
+  }
+
+  // The TS at real-time pace with no length, as a live channel; cut after
+  // `cutAfter` seconds unless that is negative.
+  static void servePaced(httplib::Response& res, double cutAfter) {
+    const auto begin = std::chrono::steady_clock::now();
+    res.set_chunked_content_provider("video/mp2t", [cutAfter, begin](size_t offset, httplib::DataSink& sink) {
+      const std::string& ts = files_["green.ts"];
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      if (cutAfter >= 0 && elapsed > cutAfter) return false;
+      if (offset >= ts.size()) {
+        sink.done();
+        return true;
+      }
+      // Half a second ahead, so that the player can start at once.
+      const auto due = std::min(ts.size(), size_t((elapsed + 0.5) / 8.0 * double(ts.size())));
+      if (due > offset) sink.write(ts.data() + offset, due - offset);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return true;
+    });
+  }
+
+  static void TearDownTestSuite() {
+    server_->stop();
+    serverThread_->join();
+    delete serverThread_;
+    delete server_;
+    fs::remove_all(dir_);
+  }
+
+  static tv::PlayerOptions options(int openTimeoutMs = 15000) {
+    tv::PlayerOptions o;
+    o.vlcArgs = {"--aout=adummy"};
+    o.openTimeoutMs = openTimeoutMs;
+    o.reconnectDelayMs = 200;
+    return o;
+  }
+
+  // Runs the UI thread's events until `done` holds; the limit only keeps a
+  // broken build from hanging.
+  static bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > limitMs) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
+    }
+    return true;
+  }
+
+  static void expectPlays(tv::PlayerComponent& p, const Colour& c) {
+    const qint64 before = p.framesShown();
+    ASSERT_TRUE(waitFor([&] { return p.framesShown() >= before + 3; })) << p.statusText().toStdString();
+    EXPECT_EQ(p.state(), State::Playing) << p.statusText().toStdString();
+    const QImage f = p.currentFrame();
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(near(f.pixel(f.width() / 2, f.height() / 2), c)) << c.name << " " << std::hex << f.pixel(f.width() / 2, f.height() / 2);
+  }
+
+  static inline QGuiApplication* app_ = nullptr;
+  static inline fs::path dir_;
+  static inline std::map<std::string, std::string> files_;
+  static inline httplib::Server* server_ = nullptr;
+  static inline std::thread* serverThread_ = nullptr;
+  static inline int port_ = 0;
+  static inline std::once_flag dropOnce_;
+  static inline std::chrono::steady_clock::time_point dropStart_;
+  static inline std::atomic<int> dropRequests_{0};
+};
+
+struct GoodCase {
+  const char* name;
+  const char* path;
+  Colour colour;
+};
+
+class PlayerPlays : public PlayerTest, public ::testing::WithParamInterface<GoodCase> {};
+
+TEST_P(PlayerPlays, DeliversFramesOfTheStreamColour) {
+  tv::PlayerComponent player(options());
+  int repaints = 0;
+  QObject::connect(&player, &tv::PlayerComponent::repaintNeeded, [&] { ++repaints; });
+  QElapsedTimer t;
+  t.start();
+  player.setURL(url(GetParam().path));
+  ASSERT_TRUE(waitFor([&] { return player.framesShown() > 0; })) << player.statusText().toStdString();
+  std::printf("[ first frame ] %s after %lld ms\n", GetParam().path, static_cast<long long>(t.elapsed()));
+  expectPlays(player, GetParam().colour);
+  EXPECT_GT(repaints, 0);
+  EXPECT_EQ(player.statusText(), "Playing");
+  // Decoded at the picture's own size (the decoders pad their buffers), or
+  // at least shown at its aspect.
+  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == QSize(320, 240); }, 3000))
+      << player.currentFrame().width() << "x" << player.currentFrame().height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PlayerPlays,
+    ::testing::Values(GoodCase{"AsxToWmv", "/red.asx", kRed}, GoodCase{"AsxToTs", "/green.asx", kGreen},
+                      GoodCase{"SpaceInFileName", "/media/green clip.ts", kGreen}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+  const char* name;
+  std::function<std::string()> address;
+};
+
+class PlayerFails : public PlayerTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
+  SilentServer silent;
+  tv::PlayerComponent player(options(1500));
+  std::string address = GetParam().address();
+  if (address == "silent") address = "http://127.0.0.1:" + std::to_string(silent.port) + "/kestrix.asx";
+  player.setURL(address);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::CannotPlay; }))
+      << address << ": " << player.statusText().toStdString();
+  EXPECT_TRUE(player.statusText().startsWith("Cannot play: ")) << player.statusText().toStdString();
+  EXPECT_GT(player.statusText().size(), QString("Cannot play: ").size());
+  EXPECT_EQ(player.framesShown(), 0);
+
+  player.setURL(url("/red.asx"));
+  expectPlays(player, kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerFails,
+    ::testing::Values(
+        BadCase{"NotFound", [] { return PlayerTest::url("/nothing.asx"); }},
+        BadCase{"RefusedPort", [] { return "http://127.0.0.1:" + std::to_string(refusedPort()) + "/a.asx"; }},
+        BadCase{"GarbagePlaylist", [] { return PlayerTest::url("/garbage.asx"); }},
+        BadCase{"PlaylistEntryMissing", [] { return PlayerTest::url("/dead.asx"); }},
+        BadCase{"SilentServer", [] { return std::string("silent"); }},
+        BadCase{"EmptyAddress", [] { return std::string(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/dropping.ts"));
+  expectPlays(player, kGreen);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }))
+      << player.statusText().toStdString();
+  EXPECT_TRUE(player.statusText().startsWith("Reconnecting (1/5)")) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  expectPlays(player, kGreen);
+  EXPECT_GE(dropRequests_.load(), 3);
+}
+
+TEST_F(PlayerTest, StreamWithDurationEndsAsStopped) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/media/red.wmv"));
+  expectPlays(player, kRed);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
+  EXPECT_EQ(player.statusText(), "Ended");
+}
+
+TEST_F(PlayerTest, NewAddressReplacesTheOldAtOnce) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/red.asx"));
+  player.setURL(url("/green.asx"));
+  expectPlays(player, kGreen);
+  // No late picture of the first address may come through.
+  for (int i = 0; i < 10; ++i) {
+    const QImage f = player.currentFrame();
+    EXPECT_TRUE(near(f.pixel(160, 120), kGreen));
+    waitFor([] { return false; }, 30);
+  }
+}
+
+TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
+  SilentServer silent;
+  auto player = std::make_unique<tv::PlayerComponent>(options());
+  player->setURL("http://127.0.0.1:" + std::to_string(silent.port) + "/x.asx");
+  waitFor([&] { return player->state() == State::Opening; }, 2000);
+  player.reset();  // must neither hang nor call back into a dead object
+  waitFor([] { return false; }, 100);
+}
+
+TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/green.asx"));
+  expectPlays(player, kGreen);
+  QImage canvas(900, 300, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  const QRect area(50, 0, 800, 300);
+  {
+    QPainter p(&canvas);
+    player.paint(p, area);
+  }
+  const int videoMid = (300 - tv::kStripHeight) / 2;
+  EXPECT_TRUE(near(canvas.pixel(450, videoMid), kGreen));                // centre: the picture
+  EXPECT_EQ(canvas.pixel(60, videoMid), qRgb(0, 0, 0));                 // left bar
+  EXPECT_EQ(canvas.pixel(840, videoMid), qRgb(0, 0, 0));                // right bar
+  EXPECT_EQ(canvas.pixel(20, videoMid), qRgb(255, 255, 255));           // nothing outside the area
+  const QRgb strip = canvas.pixel(area.left() + 100, 300 - 3);
+  EXPECT_LT(qRed(strip) + qGreen(strip), 2 * 0x40) << "the strip is dark";
+  // A 4:3 picture in a 800 x 276 video area is 368 px wide.
+  int left = 0;
+  while (left < 900 && !near(canvas.pixel(left, videoMid), kGreen)) ++left;
+  EXPECT_NEAR(left, 50 + (800 - 368) / 2, 2);
+}
+
+TEST_F(PlayerTest, StripButtonsPauseStopPlayAndMute) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/live.ts"));
+  const QSize area(640, 480);
+  expectPlays(player, kGreen);
+  const tv::StripLayout l = tv::layoutStrip(area, false);
+  const auto click = [&](const QRect& r) {
+    player.mousePress(r.center(), area);
+    player.mouseRelease(r.center(), area);
+  };
+  click(l.playPause);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText().toStdString();
+  click(l.playPause);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  click(l.stop);
+  EXPECT_EQ(player.state(), State::Stopped);
+  EXPECT_EQ(player.statusText(), "Stopped");
+  click(l.playPause);
+  expectPlays(player, kGreen);
+
+  click(l.mute);
+  EXPECT_TRUE(player.muted());
+  // A press that leaves the button before the release is no click.
+  player.mousePress(l.mute.center(), area);
+  player.mouseRelease(l.stop.center(), area);
+  EXPECT_TRUE(player.muted());
+  EXPECT_EQ(player.state(), State::Playing);
+
+  // Dragging the volume slider follows the pointer and stops at its ends.
+  player.mousePress(QPointF(l.volume.left(), l.volume.center().y()), area);
+  EXPECT_EQ(player.volume(), 0);
+  player.mouseMove(QPointF(l.volume.right() + 50, l.volume.center().y()), area, true);
+  EXPECT_EQ(player.volume(), 100);
+  player.mouseRelease(QPointF(l.volume.right() + 50, l.volume.center().y()), area);
+}
+
+}  // namespace
+
+TEST(ControlStripLayout, KeepsEverythingLeftOfTheNamePlate) {
+  for (const int width : {120, 260, 400, 539, 1000, 1920}) {
+    for (const bool withPosition : {false, true}) {
+      const tv::StripLayout l = tv::layoutStrip(QSize(width, 361), withPosition);
+      const int limit = std::max(0, width - tv::kNamePlateWidth);
+      SCOPED_TRACE(testing::Message() << width << (withPosition ? " with position" : ""));
+      EXPECT_EQ(l.strip.bottom(), 360);
+      EXPECT_EQ(l.video.height() + l.strip.height(), 361);
+      if (width >= 400) {
+        for (const QRect& r : {l.playPause, l.stop, l.mute, l.volume, l.position, l.status})
+          EXPECT_LE(r.left() + r.width(), limit);
+        EXPECT_GT(l.status.width(), 0);
+      }
+      // From the player's default width on, the position bar has its place.
+      if (width >= 539) {
+        EXPECT_EQ(l.position.isEmpty(), !withPosition);
+      }
+      EXPECT_EQ(tv::partAt(l, l.stop.center()), tv::StripPart::Stop);
+      EXPECT_EQ(tv::partAt(l, QPointF(l.stop.left() + l.stop.width(), l.stop.center().y())),
+                l.mute.left() == l.stop.left() + l.stop.width() ? tv::StripPart::Mute : tv::StripPart::None);
+    }
+  }
+}
