@@ -1,0 +1,35 @@
+// The channel list file on disk: replacing it whole and reading it back.
+// Plain POSIX calls on the caller's thread (the UI thread); both block.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// Why a file operation failed: the file, and the system's reason in words
+// (strerror, e.g. "Permission denied", "Is a directory").
+struct FileError {
+  std::string path;
+  std::string reason;
+};
+
+// Makes the file at path hold exactly bytes. The bytes go to a new temporary
+// file in the same folder, which is flushed to disk and then renamed over
+// path, so at every moment path holds either its old content or the new one,
+// never a mix. The new file gets the default permissions (0666 less the
+// umask). On failure nothing at path has changed (a folder there stays as it
+// was), the temporary file is removed, and the error is returned.
+std::optional<FileError> replaceFile(const std::string& path, std::string_view bytes);
+
+struct FileRead {
+  std::string bytes;               // the whole file, when error is empty
+  std::optional<FileError> error;  // missing, a folder, not a regular file, unreadable
+};
+
+// Reads the whole file. Something other than a regular file at path (a
+// folder, a pipe) is an error, never a wait.
+FileRead readFile(const std::string& path);
+
+}  // namespace tv

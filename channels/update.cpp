@@ -1,0 +1,89 @@
+#include "channels/update.h"
+
+#include <string>
+
+#include "channels/channel_names.h"
+#include "channels/list_path.h"
+#include "channels/list_store.h"
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kTitle = "Channel list update";
+
+void showReady(Form& f) {
+  f["Image15"].Visible = true;
+  f["Image14"].Visible = false;
+}
+
+void showDone(Form& f) {
+  f["Image14"].Visible = true;
+  f["Image15"].Visible = false;
+}
+
+struct Loaded {
+  std::string bytes;
+  std::string problem;  // for the user; empty when the file did its part
+};
+
+// Reads the stored list back. When it was not stored, or cannot be read back,
+// the downloaded bytes stand in: they are what the file should hold, and the
+// user's channels are not lost because a cache file failed.
+Loaded readBack(const std::string& path, std::string downloaded, const std::optional<FileError>& saveError) {
+  if (saveError)
+    return {std::move(downloaded), "The channels were loaded, but the list could not be saved to " + saveError->path +
+                                       ": " + saveError->reason + "."};
+  FileRead back = readFile(path);
+  if (back.error)
+    return {std::move(downloaded), "The channels were loaded, but the saved list could not be read back from " +
+                                       back.error->path + ": " + back.error->reason + "."};
+  return {std::move(back.bytes), {}};
+}
+
+}  // namespace
+
+void Image15_Click(Context& c, const MouseArgs&) {
+  Form& f = c.Form1;
+  // 1. The pressed look; the button stays like this, so the update runs once.
+  showDone(f);
+  // 2-3. Where the list goes; the boxes are locked while it is fetched.
+  f["txtFile1"].Text = listPath(c.system.appPath());
+  f["txtFile1"].Enabled = false;
+  f["txtURL"].Enabled = false;
+  // 4-5. The hourglass, and the events pending now run before the download blocks.
+  c.system.setMousePointer(11);
+  c.system.doEvents();
+  // 6-7. Fetch, and store only a document that arrived: a failed fetch leaves
+  // an existing list.txt as it was. An empty document is an empty list and is
+  // stored like any other.
+  const std::string address = f["txtURL"].Text;
+  Download download = c.inetDownload.OpenURL(address, 1);
+  std::optional<FileError> saveError;
+  if (download.ok) saveError = replaceFile(f["txtFile1"].Text, download.bytes);
+  // 8-9. Unlock and restore the pointer before anything is said to the user.
+  f["txtFile1"].Enabled = true;
+  f["txtURL"].Enabled = true;
+  c.system.setMousePointer(0);
+
+  if (!download.ok) {
+    // Ready again, so that the user can try once more.
+    showReady(f);
+    c.system.showError(kTitle,
+                       "The channel list could not be downloaded from " + address + ": " + download.error + ".");
+    return;
+  }
+
+  // 10-13. Read the list back from the file and append its lines to the panel.
+  f["txtFile"].Text = listPath(c.system.appPath());
+  const Loaded list = readBack(f["txtFile"].Text, std::move(download.bytes), saveError);
+  Element& panel = f["lstLines"];
+  for (std::string& name : channelNames(list.bytes)) panel.AddItem(std::move(name));
+  if (!list.problem.empty()) c.system.showError(kTitle, list.problem);
+}
+
+void Image14_MouseDown(Context& c, const MouseArgs&) { showReady(c.Form1); }
+
+void Image14_MouseUp(Context& c, const MouseArgs&) { showDone(c.Form1); }
+
+}  // namespace tv
