@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
 
   player.setURL(std::string(tv::addresses::startupStream));
   window.onFirstPaint = [&window] {
-    tv::web::createBanner(window.bannerContainer(), QString::fromUtf8(tv::addresses::bannerPage.data(),
-                                                                      static_cast<qsizetype>(tv::addresses::bannerPage.size())));
+    const QString page = QString::fromUtf8(tv::addresses::bannerPage.data(),
+                                           static_cast<qsizetype>(tv::addresses::bannerPage.size()));
+    if (QWidget* view = tv::web::createBanner(window.bannerContainer(), page))
+      window.bannerContainer()->setFocusProxy(view);
   };
   app.load();
   window.afterEvent();

@@ -1,6 +1,7 @@
 #include "platform/qt/host_window.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QWindow>
 
 #include "playback/player/player_component.h"
+#include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/timing.h"
@@ -64,20 +66,22 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
 
   // Native kinds in stacking order; being child widgets they stand above every
   // painted element, as the skin has them.
-  QWidget* previous = nullptr;
-  for (Element& e : form.elements()) {
-    QWidget* w = makeNative(e);
-    if (!w) continue;
-    natives_.push_back({&e, w});
-    if (w->focusPolicy() != Qt::NoFocus) {
-      if (previous) setTabOrder(previous, w);
-      previous = w;
-    }
-  }
+  for (Element& e : form.elements())
+    if (QWidget* w = makeNative(e)) natives_.push_back({&e, w});
+  // The keyboard focus follows the skin's focus order among the native kinds.
+  std::vector<Native> focus;
+  for (const Native& n : natives_)
+    if (kSkin[static_cast<std::size_t>(n.element->index)].focusOrder > 0) focus.push_back(n);
+  std::sort(focus.begin(), focus.end(), [](const Native& a, const Native& b) {
+    return kSkin[static_cast<std::size_t>(a.element->index)].focusOrder <
+           kSkin[static_cast<std::size_t>(b.element->index)].focusOrder;
+  });
+  for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1].widget, focus[i].widget);
   app_.onComponent = [this](Element& e, Event ev, const MouseArgs& a) { componentInput(e, ev, a); };
   connect(&player_, &PlayerComponent::repaintNeeded, this,
           [this] { update(pixelRect(app_.form()["WindowsMediaPlayer1"])); });
   form.setBackend(this);
+  makeSkinAccessible(this, form);
   afterEvent();
 }
 
@@ -108,6 +112,7 @@ QWidget* HostWindow::makeNative(Element& e) {
   if (e.Name == "Scriptlet1") {
     banner_ = new QWidget(this);
     banner_->setAttribute(Qt::WA_NoSystemBackground);
+    banner_->setFocusPolicy(Qt::TabFocus);
     banner_->setAccessibleName(qs(row.role));
     return banner_;
   }
@@ -152,6 +157,7 @@ void HostWindow::pointer(QMouseEvent* e) {
     default: return;
   }
   if (!ended_) afterEvent();
+  timingPoint("dispatched");
 }
 
 void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
@@ -166,8 +172,8 @@ void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
   }
 }
 
-void HostWindow::mousePressEvent(QMouseEvent* e) { pointer(e); }
-void HostWindow::mouseReleaseEvent(QMouseEvent* e) { pointer(e); }
+void HostWindow::mousePressEvent(QMouseEvent* e) { timingPoint("press"); pointer(e); }
+void HostWindow::mouseReleaseEvent(QMouseEvent* e) { timingPoint("release"); pointer(e); }
 void HostWindow::mouseDoubleClickEvent(QMouseEvent* e) { pointer(e); }
 void HostWindow::mouseMoveEvent(QMouseEvent* e) { pointer(e); }
 
@@ -181,6 +187,7 @@ void HostWindow::paintEvent(QPaintEvent* e) {
     timingPoint("first-paint");
     if (onFirstPaint) QTimer::singleShot(0, this, [this] { onFirstPaint(); });
   }
+  timingPoint("paint-end");
 }
 
 bool HostWindow::event(QEvent* e) {

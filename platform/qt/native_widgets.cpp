@@ -7,12 +7,21 @@ namespace tv {
 
 // Each override lets the widget do its own work first (a double-click selects
 // before the handler reads the selection), then forwards, then accepts, so the
-// event does not also bubble up to the window and arrive twice.
-#define TV_FORWARD(Class, Base, method)  \
-  void Class::method(QMouseEvent* e) {   \
-    Base::method(e);                     \
-    forward_(e);                         \
-    e->accept();                         \
+// event does not also bubble up to the window and arrive twice. The base class
+// may call another of these handlers itself (a list's double-click on its empty
+// area runs its press handler): such a nested call is the same event and is not
+// forwarded again.
+#define TV_FORWARD(Class, Base, method) \
+  void Class::method(QMouseEvent* e) {  \
+    if (inBase_) {                      \
+      Base::method(e);                  \
+      return;                           \
+    }                                   \
+    inBase_ = true;                     \
+    Base::method(e);                    \
+    inBase_ = false;                    \
+    forward_(e);                        \
+    e->accept();                        \
   }
 
 ChannelListView::ChannelListView(PointerForward forward, QWidget* parent)

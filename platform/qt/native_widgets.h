@@ -27,6 +27,7 @@ class ChannelListView : public QListView {
 
  private:
   PointerForward forward_;
+  bool inBase_ = false;
 };
 
 class AddressEdit : public QLineEdit {
@@ -42,6 +43,7 @@ class AddressEdit : public QLineEdit {
 
  private:
   PointerForward forward_;
+  bool inBase_ = false;
 };
 
 }  // namespace tv

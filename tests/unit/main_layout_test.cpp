@@ -11,8 +11,11 @@ using test::Rig;
 
 TEST(StartUp, BuiltStateShowsEveryPictureAndTheBoxes) {
   Form f = buildForm();
-  for (const Element& e : f.elements())
-    if (e.kind == Kind::Picture) EXPECT_TRUE(e.Visible) << e.Name;
+  for (const Element& e : f.elements()) {
+    if (e.kind == Kind::Picture) {
+      EXPECT_TRUE(e.Visible) << e.Name;
+    }
+  }
   EXPECT_TRUE(f["Texturl"].Visible);
   EXPECT_TRUE(f["Image14"].Visible);
   EXPECT_FALSE(f["txtURL"].Visible);

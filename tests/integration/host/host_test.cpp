@@ -1,0 +1,147 @@
+// The Qt host with the real window model: what it draws, that the native
+// widgets' input reaches the handlers exactly once, and what a screen reader sees.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "fakes.h"
+#include "platform/qt/host_window.h"
+#include "playback/player/player_component.h"
+
+namespace tv {
+namespace {
+
+struct Host : ::testing::Test {
+  test::Log log;
+  test::FakeSystem system{log};
+  test::FakePlayer fakePlayer{log};
+  test::FakeDownloader downloader{log};
+  App app{system, fakePlayer, downloader};
+  PlayerComponent player{PlayerOptions{{"--aout=adummy"}}};  // idle: draws black
+  HostWindow window{app, player};
+
+  void SetUp() override {
+    app.load();
+    window.show();
+    app.resized();
+    window.afterEvent();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  QListView* list() { return window.findChild<QListView*>(); }
+  QLineEdit* box() {
+    for (QLineEdit* e : window.findChildren<QLineEdit*>())
+      if (e->geometry().topLeft() == QPoint(64, 64)) return e;
+    return nullptr;
+  }
+  int count(const std::string& prefix) {
+    int n = 0;
+    for (const std::string& c : log.calls) n += c.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+};
+
+// A double-click as X delivers it: press, release, double-click, release.
+void doubleClick(QWidget* w, QPoint at) {
+  QTest::mousePress(w, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &dbl);
+  // Sent raw: QTest drops a release of a button it thinks is already up.
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &up);
+}
+
+bool near(QRgb a, QRgb b, int tol) {
+  return std::abs(qRed(a) - qRed(b)) <= tol && std::abs(qGreen(a) - qGreen(b)) <= tol &&
+         std::abs(qBlue(a) - qBlue(b)) <= tol;
+}
+
+TEST_F(Host, DrawsTheSkinFromTheModel) {
+  EXPECT_EQ(window.size(), QSize(651, 415));
+  EXPECT_EQ(window.windowTitle(), "Telvane");
+  const QImage shot = window.grab().toImage();
+  EXPECT_TRUE(near(shot.pixel(548, 200), qRgb(0xA1, 0xB7, 0xDE), 12));  // background
+  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));           // idle player
+  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));           // channel panel
+  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));            // address toggle tile
+  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));  // title strip
+  // Hiding an element in the model uncovers what lies below it at the next paint.
+  const QRgb exitNormal = shot.pixel(575, 37);
+  app.form()["Image24"].Visible = false;
+  window.afterEvent();
+  EXPECT_NE(window.grab().toImage().pixel(575, 37), exitNormal);
+}
+
+TEST_F(Host, PanelInputReachesItsHandlersOnce) {
+  app.form()["lstLines"].AddItem("One");
+  app.form()["lstLines"].AddItem("Two");
+  window.afterEvent();
+  QListView* view = list();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->model()->rowCount(), 2);
+  const QPoint second = view->visualRect(view->model()->index(1, 0)).center();
+  doubleClick(view->viewport(), second);
+  EXPECT_EQ(count("clearClipboard"), 1);
+  ASSERT_EQ(count("URL "), 1);
+  EXPECT_NE(log.calls.back().find("Two.asx"), std::string::npos);
+  EXPECT_EQ(app.form()["Label1"].Caption, "Two");
+  // Below the entries: the same selection plays again. (Waits first, so that
+  // its press is not taken as part of the last double-click.)
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  doubleClick(view->viewport(), QPoint(10, view->viewport()->height() - 5));
+  EXPECT_EQ(count("URL "), 2);
+  QTest::mouseMove(view->viewport(), QPoint(20, 5));
+  EXPECT_EQ(app.form()["lstLines"].ToolTipText, "Two");
+  // Enter on the panel plays nothing.
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(count("URL "), 2);
+}
+
+TEST_F(Host, TheAddressBoxTakesTypingAndItsDoubleClickEmptiesIt) {
+  app.form()["Texturl"].Visible = true;
+  window.afterEvent();
+  QLineEdit* edit = box();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isVisible());
+  QTest::keyClicks(edit, "http://x/a b");
+  EXPECT_EQ(app.form()["Texturl"].Text, "http://x/a b");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(count("URL "), 0);
+  doubleClick(edit, QPoint(10, 5));
+  EXPECT_EQ(app.form()["Texturl"].Text, "");
+  EXPECT_EQ(edit->text(), "");
+}
+
+TEST_F(Host, ScreenReadersCanNameWhatIsUnderThePointer) {
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+  ASSERT_NE(root, nullptr);
+  const struct {
+    QPoint at;
+    const char* name;
+  } rows[] = {{{575, 37}, "exit button"}, {{370, 18}, "update channel"}, {{286, 19}, "sizing pad, centre"},
+              {{235, 12}, "always on top"}, {{25, 72}, "address toggle"}};
+  for (const auto& r : rows) {
+    QAccessibleInterface* child = root->childAt(window.mapToGlobal(r.at).x(), window.mapToGlobal(r.at).y());
+    ASSERT_NE(child, nullptr) << r.name;
+    EXPECT_EQ(child->text(QAccessible::Name).toStdString(), r.name);
+    EXPECT_EQ(child->role(), QAccessible::Button) << r.name;
+  }
+}
+
+}  // namespace
+}  // namespace tv
+
+int main(int argc, char** argv) {
+  // Also when CTest lists the tests at build time, before any display exists.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
