@@ -150,24 +150,22 @@ TEST(PanelToggle, HidesAndShowsThePanelAndOnlyChangesThePlayerWidth) {
   EXPECT_EQ(rig["WindowsMediaPlayer1"].Height, 5415);
 }
 
+// Presses and releases a pad button until the player's width or height turns
+// negative; returns that step's number (press and release count one each).
+int firstNegativeStep(Rig& rig, const float* at, float Element::*size) {
+  for (int step = 1; step <= 100; ++step) {
+    if (step % 2) rig.r.press(1, 0, at[0], at[1]);
+    else rig.r.release(1, 0, at[0], at[1]);
+    if (rig["WindowsMediaPlayer1"].*size < 0) return step;
+  }
+  return 0;
+}
+
 TEST(Sizing, ShrinkingHasNoBoundAndNeverStops) {
   Rig up;
-  int firstNegativeHeight = 0;
-  for (int step = 1; step <= 60 && !firstNegativeHeight; ++step) {
-    if (step % 2) up.r.press(1, 0, kUp[0], kUp[1]);
-    else up.r.release(1, 0, kUp[0], kUp[1]);
-    if (up["WindowsMediaPlayer1"].Height < 0) firstNegativeHeight = step;
-  }
-  EXPECT_EQ(firstNegativeHeight, 37);
-
+  EXPECT_EQ(firstNegativeStep(up, kUp, &Element::Height), 37);
   Rig left;
-  int firstNegativeWidth = 0;
-  for (int step = 1; step <= 80 && !firstNegativeWidth; ++step) {
-    if (step % 2) left.r.press(1, 0, kLeft[0], kLeft[1]);
-    else left.r.release(1, 0, kLeft[0], kLeft[1]);
-    if (left["WindowsMediaPlayer1"].Width < 0) firstNegativeWidth = step;
-  }
-  EXPECT_EQ(firstNegativeWidth, 55);
+  EXPECT_EQ(firstNegativeStep(left, kLeft, &Element::Width), 55);
   left.r.release(1, 0, kLeft[0], kLeft[1]);
   left.r.doubleClick(1, 0, 10, 10);  // the strip is still there to restore from
   EXPECT_EQ(left.f.Width(), 9765);
