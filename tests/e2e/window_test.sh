@@ -21,7 +21,7 @@ expect_pixel 420 388 ffffff 80   # the name plate above the video
 near "$(pixel 420 388)" 0000ff 60 && fail "the name plate is covered by the video"
 near "$(pixel 150 8)" a1b7de 10 && fail "the title strip is not drawn"
 # The banner's page (a dark blue gradient at its left end) in the banner's rectangle.
-banner() { shot >/dev/null; near "$(pixel 352 347)" 0b2d6b 30; }
-wait_for 20 banner || fail "the banner page does not show (pixel $(pixel 352 347))"
+banner() { shot >/dev/null; near "$(pixel 353 350)" 0b2d6b 30; }
+wait_for 20 banner || fail "the banner page does not show (pixel $(pixel 353 350))"
 alive || fail "the program ended"
 exit 0
