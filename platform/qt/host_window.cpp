@@ -178,6 +178,7 @@ void HostWindow::mouseDoubleClickEvent(QMouseEvent* e) { pointer(e); }
 void HostWindow::mouseMoveEvent(QMouseEvent* e) { pointer(e); }
 
 void HostWindow::paintEvent(QPaintEvent* e) {
+  timingPoint("paint-begin");
   QPainter p(this);
   painter_.paint(p, app_.form(), e->rect(), [this](QPainter& painter, const Element& el, const QRect& r) {
     if (el.Name == "WindowsMediaPlayer1") player_.paint(painter, r);
@@ -207,6 +208,7 @@ void HostWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   app_.form().windowResized(toTwips(width()), toTwips(height()));
   afterEvent();
+  timingPoint("resized");
 }
 
 void HostWindow::moveEvent(QMoveEvent* e) {

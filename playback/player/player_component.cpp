@@ -4,6 +4,7 @@
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
 #include "playback/player/wire_url.h"
+#include "platform/qt/timing.h"
 
 #include <QPainter>
 
@@ -50,6 +51,7 @@ PlayerComponent::~PlayerComponent() {
 }
 
 void PlayerComponent::setURL(const std::string& url) {
+  timingPoint("url-set");
   root_ = wireUrl(url);
   reconnectTry_ = 0;
   reconnect_.stop();
@@ -267,6 +269,7 @@ void PlayerComponent::paint(QPainter& painter, const QRect& area) {
     // Unsmoothed scaling is the cheapest path and looks the same at video rates.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, frame);
+    timingPoint("frame-drawn");
   }
   StripView view;
   view.showPause = state_ == State::Playing || state_ == State::Buffering || state_ == State::Opening ||

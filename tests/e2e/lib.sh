@@ -68,9 +68,18 @@ stop_server() {
 
 # start_telvane: a copy of the program in a folder of its own, which is where it writes list.txt.
 start_telvane() {
+  place_telvane
+  launch_telvane
+}
+# place_telvane: copies the program (and its banner library) into $APPDIR.
+place_telvane() {
   mkdir -p "$APPDIR"
   cp "$TELVANE_BIN" "$APPDIR/telvane"
   [ -n "${BANNER_LIB:-}" ] && [ -f "$BANNER_LIB" ] && cp "$BANNER_LIB" "$APPDIR/"
+  return 0
+}
+# launch_telvane: runs the program already in $APPDIR and waits for its window.
+launch_telvane() {
   "$APPDIR/telvane" >"$TMP/telvane.log" 2>&1 &
   TELVANE_PID=$!
   PIDS+=($TELVANE_PID)
@@ -82,6 +91,26 @@ start_telvane() {
     [ -n "$WID" ] || sleep 0.1
   done
   settle
+}
+
+stop_telvane() {
+  kill "$TELVANE_PID" 2>/dev/null || true
+  wait "$TELVANE_PID" 2>/dev/null || true
+}
+
+# message_window PATTERN: the id of a visible window whose title matches (case-insensitive).
+message_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+# close_message PATTERN: answers the message with Return and waits until it is gone.
+close_message() {
+  local id
+  id=$(message_window "$1")
+  [ -n "$id" ] || return 1
+  # Real key input to the focused message: a key sent to one window can be
+  # pressed and, as the window closes on the press, never released, and the
+  # held key then repeats into whatever comes next.
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key Return
+  wait_for 5 sh -c "! xdotool search --onlyvisible --name '$1' | grep -q ."
 }
 
 # The window's place and size on the screen: sets WX WY WW WH.

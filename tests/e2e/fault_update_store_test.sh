@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The channel list update where the document arrives but is odd, or cannot be
+# stored: a 50 MB list and binary junk are stored as received and fill the
+# panel; a read-only program folder, a full disk and a folder named list.txt
+# give a message, keep what was there, and still fill the panel.
+# Needs a mount namespace of its own (root), for the read-only and full folders.
+if [ -z "${TV_STORE_INSIDE:-}" ]; then
+  export TV_STORE_INSIDE=1
+  exec unshare --mount --propagation private bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+
+panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + 552))+$((WY + 49))" -depth 8 txt:- | md5sum; }
+title='channel list update'
+
+# update ROW MESSAGE: runs the update with the program already placed; MESSAGE
+# is yes when the row must end in a message. Checks that the panel filled.
+update() {
+  local row=$1 message=$2
+  launch_telvane
+  geometry
+  local before
+  before=$(panel)
+  move_to 200 200
+  click_at 370 18
+  wait_for 30 server_saw 'GET /tesmo/list.txt 200' || fail "$row: no list was served"
+  if [ "$message" = yes ]; then
+    wait_for 30 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "$row: no message was shown"
+    close_message "$title" || fail "$row: the message did not close"
+  fi
+  # The update blocks the program until the panel holds the names.
+  wait_for 60 sh -c "xdotool search --onlyvisible --name '^Telvane$' >/dev/null" || fail "$row: the window went away"
+  settle 1
+  alive || fail "$row: the program ended"
+  [ "$(panel)" != "$before" ] || fail "$row: the channel panel did not fill"
+  if [ "$message" = no ] && [ -n "$(message_window "$title")" ]; then fail "$row: a message was shown"; fi
+  stop_telvane
+}
+
+old_list() { printf 'Old One\r\nOld Two\r\n' >"$APPDIR/list.txt"; cp "$APPDIR/list.txt" "$TMP/old.txt"; }
+
+# Rows whose list is stored: exactly the bytes the server sends.
+for mode in huge junk; do
+  start_server --list-mode "$mode"
+  curl -s http://127.0.0.1:8470/tesmo/list.txt >"$TMP/served.bin"
+  : >"$TMP/server.log"
+  place_telvane
+  old_list
+  update "$mode" no
+  cmp -s "$APPDIR/list.txt" "$TMP/served.bin" || fail "$mode: list.txt is not the bytes received"
+  stop_server
+  rm -rf "$APPDIR"
+  echo "ok: $mode"
+done
+
+# list.txt is a folder: it stays one, with what it held.
+start_server
+: >"$TMP/server.log"
+place_telvane
+mkdir "$APPDIR/list.txt"
+echo keep >"$APPDIR/list.txt/inside"
+update folder yes
+[ -d "$APPDIR/list.txt" ] && [ "$(cat "$APPDIR/list.txt/inside")" = keep ] || fail "folder: the folder changed"
+[ -z "$(ls "$APPDIR" | grep '\.tmp\.')" ] || fail "folder: a temporary file was left"
+rm -rf "$APPDIR"
+echo "ok: folder"
+
+# The program folder is read-only. Root ignores file modes, a read-only mount it cannot.
+if mount --bind "$TMP" "$TMP" 2>/dev/null; then
+  umount "$TMP"
+  : >"$TMP/server.log"
+  place_telvane
+  old_list
+  mount --bind "$APPDIR" "$APPDIR"
+  mount -o remount,bind,ro "$APPDIR"
+  update read-only yes
+  cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "read-only: the old list.txt changed"
+  umount "$APPDIR"
+  rm -rf "$APPDIR"
+  echo "ok: read-only"
+  stop_server
+
+  # A full disk: a small file system holds the program, the 50 MB list does not fit.
+  start_server --list-mode huge
+  : >"$TMP/server.log"
+  mkdir -p "$APPDIR"
+  mount -t tmpfs -o size=24m tmpfs "$APPDIR"
+  place_telvane
+  old_list
+  update disk-full yes
+  cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "disk-full: the old list.txt changed"
+  [ -z "$(ls "$APPDIR" | grep '\.tmp\.')" ] || fail "disk-full: a temporary file was left"
+  umount "$APPDIR"
+  echo "ok: disk-full"
+else
+  echo "skipped: read-only and disk-full (no mount namespace to mount in)"
+fi
+exit 0
