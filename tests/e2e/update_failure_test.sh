@@ -10,9 +10,7 @@ click_at 370 18
 wait_for 10 sh -c "xdotool search --onlyvisible --name 'channel list' | grep -q ." || fail "no message was shown"
 alive || fail "the program ended"
 cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "the old list.txt changed"
-xdotool key --window "$(xdotool search --onlyvisible --name 'channel list' | head -n1)" Return
-settle
-wait_for 5 sh -c "! xdotool search --onlyvisible --name 'channel list' | grep -q ." || fail "the message did not close"
+close_message 'channel list' || fail "the message did not close"
 
 # The button is ready again: with the server back the update works.
 start_server
