@@ -3,6 +3,7 @@
 // banner's web engine only after the first paint, so that it never delays it.
 #include <QApplication>
 #include <QByteArray>
+#include <QTimer>
 #include <cstdlib>
 #include <malloc.h>
 
@@ -38,12 +39,24 @@ int main(int argc, char** argv) {
   tv::HostWindow window(app, player);
   system.attach(&window);
 
-  player.setURL(std::string(tv::addresses::startupStream));
-  window.onFirstPaint = [&window] {
+  // The player opens the start-up stream right after the first paint, and the
+  // banner's web engine, which holds the UI thread for about 100 ms while it
+  // starts, comes after the first picture (or after 2 s without one), so that
+  // neither delays what the user sees first.
+  QTimer bannerLater;
+  bannerLater.setSingleShot(true);
+  QObject::connect(&bannerLater, &QTimer::timeout, &window, [&window] {
     const QString page = QString::fromUtf8(tv::addresses::bannerPage.data(),
                                            static_cast<qsizetype>(tv::addresses::bannerPage.size()));
     if (QWidget* view = tv::web::createBanner(window.bannerContainer(), page))
       window.bannerContainer()->setFocusProxy(view);
+  });
+  QObject::connect(&player, &tv::PlayerComponent::repaintNeeded, &bannerLater, [&player, &bannerLater] {
+    if (player.framesShown() > 0 && bannerLater.remainingTime() > 0) bannerLater.start(0);
+  });
+  window.onFirstPaint = [&player, &bannerLater] {
+    player.setURL(std::string(tv::addresses::startupStream));
+    bannerLater.start(2000);
   };
   app.load();
   window.afterEvent();

@@ -23,7 +23,12 @@ QFont skinFont(std::string_view family, float points, bool bold) {
 
 SkinPainter::SkinPainter(qreal dpr) {
   for (const PictureInfo& info : kPictures)
-    if (info.id != Picture::None) pictures_[static_cast<std::size_t>(info.id)] = drawPicture(info.id, dpr);
+    if (info.id != Picture::None) {
+      QImage img = drawPicture(info.id, dpr);
+      // Opaque pictures are blitted without blending.
+      if (!info.transparent) img = img.convertToFormat(QImage::Format_RGB32);
+      pictures_[static_cast<std::size_t>(info.id)] = img;
+    }
   const SkinRow& label = skinRow("Label1");
   labelFont_ = skinFont(label.font.family, label.font.points, label.font.bold);
 }
@@ -45,7 +50,13 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
     case Kind::Picture: {
       const QImage& img = picture(row.picture);
       if (e.Stretch) {
-        p.drawImage(QRectF(r), img);
+        // Scaled once per size: the background is stretched over the whole window.
+        const QSize device = (QSizeF(r.size()) * img.devicePixelRatio()).toSize();
+        if (stretched_.size() != device) {
+          stretched_ = img.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+          stretched_.setDevicePixelRatio(img.devicePixelRatio());
+        }
+        p.drawImage(r.topLeft(), stretched_);
       } else {
         p.setClipRect(r, Qt::IntersectClip);
         p.drawImage(r.topLeft(), img);
@@ -81,13 +92,36 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
   }
 }
 
+// Whether the element paints every pixel of its rectangle.
+bool SkinPainter::opaque(const Element& e, const QRect& r) const {
+  if (e.kind == Kind::Hosted) return e.Name == "WindowsMediaPlayer1";  // the player draws black behind its picture
+  if (e.kind != Kind::Picture) return false;
+  const PictureInfo& info = pictureInfo(kSkin[static_cast<std::size_t>(e.index)].picture);
+  if (info.transparent) return false;
+  return e.Stretch || (info.width >= r.width() && info.height >= r.height());
+}
+
 void SkinPainter::paint(QPainter& p, const Form& form, const QRect& dirty,
                         const std::function<void(QPainter&, const Element&, const QRect&)>& hosted) const {
-  p.fillRect(dirty, QColor::fromRgb(kWindow.background));
-  p.drawImage(QPoint(0, 0), picture(kWindow.picture));
   const auto& elements = form.elements();
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    const Element& e = *it;
+  // Nothing below the top-most element that covers the dirty area opaquely can
+  // show: a new video frame repaints the player and what lies above it only.
+  std::size_t bottom = elements.size();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Element& e = elements[i];
+    if (!e.Visible || !e.onScreen) continue;
+    const QRect r = pixelRect(e);
+    if (r.contains(dirty) && opaque(e, r)) {
+      bottom = i + 1;
+      break;
+    }
+  }
+  if (bottom == elements.size()) {
+    p.fillRect(dirty, QColor::fromRgb(kWindow.background));
+    p.drawImage(QPoint(0, 0), picture(kWindow.picture));
+  }
+  for (std::size_t i = bottom; i-- > 0;) {
+    const Element& e = elements[i];
     if (!e.Visible || !e.onScreen) continue;
     const QRect r = pixelRect(e);
     if (r.isEmpty() || !r.intersects(dirty)) continue;

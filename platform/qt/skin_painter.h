@@ -28,9 +28,11 @@ class SkinPainter {
 
  private:
   void paintElement(QPainter& p, const Element& e, const QRect& r) const;
+  bool opaque(const Element& e, const QRect& r) const;
 
   std::array<QImage, kPictures.size()> pictures_;
   QFont labelFont_;
+  mutable QImage stretched_;  // the background at the window's current size
 };
 
 // The skin's fonts with a Thai-capable fallback, in pixels at 96 dpi.

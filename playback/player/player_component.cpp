@@ -37,16 +37,25 @@ PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
     if (!framePending_.exchange(true))
       QMetaObject::invokeMethod(this, [this] { framePending_ = false; onFrame(); }, Qt::QueuedConnection);
   });
-  worker_->post([this, args = options_.vlcArgs] {
-    engine_ = std::make_unique<VlcEngine>(args, frames_, [this](EngineEvent e) {
-      QMetaObject::invokeMethod(this, [this, e = std::move(e)] { onEvent(e); }, Qt::QueuedConnection);
+}
+
+// libvlc starts with the first task, not with the component: loading its
+// plugins would otherwise compete with the window's first paint.
+void PlayerComponent::toEngine(std::function<void()> task) {
+  if (!engineStarted_) {
+    engineStarted_ = true;
+    worker_->post([this, args = options_.vlcArgs] {
+      engine_ = std::make_unique<VlcEngine>(args, frames_, [this](EngineEvent e) {
+        QMetaObject::invokeMethod(this, [this, e = std::move(e)] { onEvent(e); }, Qt::QueuedConnection);
+      });
     });
-  });
+  }
+  worker_->post(std::move(task));
 }
 
 PlayerComponent::~PlayerComponent() {
   latestTicket_ = ~std::uint64_t{0};  // whatever is still queued is stale
-  worker_->post([this] { engine_.reset(); });
+  worker_->post([this] { engine_.reset(); });  // a no-op when it never started
   worker_.reset();  // runs the release, then joins: no libvlc thread is left
 }
 
@@ -84,7 +93,7 @@ void PlayerComponent::start(bool freshStream) {
   if (freshStream) pictureSize_ = {};
   if (state_ != State::Reconnecting) setState(State::Opening);
   watchdog_.start(options_.openTimeoutMs);
-  worker_->post([this, mrl = std::move(mrl), ticket] {
+  toEngine([this, mrl = std::move(mrl), ticket] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
     engine_->stop();
     frames_.accept(ticket);
@@ -96,7 +105,7 @@ void PlayerComponent::stopEngine() {
   const std::uint64_t ticket = ++ticket_;  // events of the old input are stale now
   latestTicket_ = ticket;
   watchdog_.stop();
-  worker_->post([this] { engine_->stop(); });
+  toEngine([this] { engine_->stop(); });
 }
 
 void PlayerComponent::onEvent(const EngineEvent& e) {
@@ -135,7 +144,7 @@ void PlayerComponent::onFrame() {
   if (frames_.shownTicket() == ticket_) {
     if (!pictureSize_.isValid()) {
       const std::uint64_t ticket = ticket_;
-      worker_->post([this, ticket] {
+      toEngine([this, ticket] {
         if (ticket != latestTicket_) return;
         const auto [w, h] = engine_->pictureSize();
         QMetaObject::invokeMethod(this, [this, ticket, w = w, h = h] {
@@ -168,7 +177,7 @@ void PlayerComponent::itemEnded() {
   // Nothing shown: a playlist ends this way once it is read. Its entries
   // are fetched on the worker, never from inside libvlc's callback.
   const std::uint64_t ticket = ticket_;
-  worker_->post([this, ticket] {
+  toEngine([this, ticket] {
     if (ticket != latestTicket_) return;
     auto items = engine_->subItems();
     QMetaObject::invokeMethod(this, [this, ticket, items = std::move(items)] { onSubItems(ticket, items); },
@@ -323,10 +332,10 @@ void PlayerComponent::click(int part) {
     case StripPart::PlayPause:
       if (state_ == State::Paused) {
         paused_ = false;
-        worker_->post([this] { engine_->setPaused(false); });
+        toEngine([this] { engine_->setPaused(false); });
         if (itemPlayed_) watchdog_.start(options_.openTimeoutMs);
       } else if (state_ == State::Playing) {
-        worker_->post([this] { engine_->setPaused(true); });
+        toEngine([this] { engine_->setPaused(true); });
       } else if (state_ == State::Stopped || state_ == State::CannotPlay) {
         if (!root_.empty()) {
           reconnectTry_ = 0;
@@ -345,7 +354,7 @@ void PlayerComponent::click(int part) {
       break;
     case StripPart::Mute:
       muted_ = !muted_;
-      worker_->post([this, m = muted_] { engine_->setMuted(m); });
+      toEngine([this, m = muted_] { engine_->setMuted(m); });
       emit repaintNeeded();
       break;
     default: break;
@@ -355,12 +364,12 @@ void PlayerComponent::click(int part) {
 void PlayerComponent::seekTo(double fraction) {
   if (!hasPositionBar()) return;
   timeMs_ = std::llround(fraction * double(lengthMs_));
-  worker_->post([this, f = float(fraction)] { engine_->seek(f); });
+  toEngine([this, f = float(fraction)] { engine_->seek(f); });
 }
 
 void PlayerComponent::applyVolume(int volume) {
   volume_ = std::clamp(volume, 0, 100);
-  worker_->post([this, v = volume_] { engine_->setVolume(v); });
+  toEngine([this, v = volume_] { engine_->setVolume(v); });
   emit repaintNeeded();
 }
 

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void repaintNeeded();
 
  private:
+  void toEngine(std::function<void()> task);
   void start(bool freshStream);
   void onEvent(const EngineEvent& event);
   void onFrame();
@@ -104,6 +106,7 @@ class PlayerComponent : public QObject, public MediaPlayer {
   PlayerOptions options_;
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
+  bool engineStarted_ = false;            // its creation has been posted
   std::unique_ptr<SerialWorker> worker_;  // declared last among the libvlc side: destroyed first
   std::atomic<std::uint64_t> latestTicket_{0};
   std::atomic<bool> framePending_{false};
