@@ -43,11 +43,13 @@ int shiftOf(Qt::KeyboardModifiers m) {
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QString styleFor(const SkinRow& row) {
-  QString css;
-  if (row.background <= 0xFFFFFF) css += QStringLiteral("background-color: #%1;").arg(row.background, 6, 16, QChar('0'));
-  if (row.foreground <= 0xFFFFFF) css += QStringLiteral("color: #%1;").arg(row.foreground, 6, 16, QChar('0'));
-  return css;
+// The skin's colours through the palette: style sheets would cost several
+// milliseconds before the first paint.
+void applyColours(QWidget* w, const SkinRow& row) {
+  QPalette pal = w->palette();
+  if (row.background <= 0xFFFFFF) pal.setColor(QPalette::Base, QColor::fromRgb(row.background));
+  if (row.foreground <= 0xFFFFFF) pal.setColor(QPalette::Text, QColor::fromRgb(row.foreground));
+  w->setPalette(pal);
 }
 
 }  // namespace
@@ -59,7 +61,6 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
       painter_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0) {
   Form& form = app_.form();
   setWindowTitle(qs(kWindow.caption));
-  setWindowIcon(windowIcon());
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   QWidget::resize(toPixels(form.Width()), toPixels(form.Height()));
@@ -95,15 +96,18 @@ QWidget* HostWindow::makeNative(Element& e) {
     listModel_ = new ChannelListModel(e, list_);
     list_->setModel(listModel_);
     list_->setFont(skinFont(row.font.family, row.font.points, row.font.bold));
-    list_->setStyleSheet(QStringLiteral("QListView{%1 border: none;}").arg(styleFor(row)));
+    applyColours(list_, row);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [&e](const QModelIndex& now) { e.ListIndex = now.isValid() ? now.row() : -1; });
     list_->setAccessibleName(qs(row.role));
     return list_;
   }
+  // The text boxes that are built hidden only hold texts for the update; no
+  // handler ever shows them, so they need no widget.
+  if (e.kind == Kind::TextBox && !e.Visible) return nullptr;
   if (e.kind == Kind::TextBox) {
     auto* edit = new AddressEdit(forward, this);
-    edit->setStyleSheet(QStringLiteral("QLineEdit{%1 border: 1px solid #1d3252; padding: 0 2px;}").arg(styleFor(row)));
+    applyColours(edit, row);
     edit->setFont(skinFont("", 8.25f, false));
     connect(edit, &QLineEdit::textEdited, this, [&e](const QString& t) { e.Text = t.toStdString(); });
     edit->setAccessibleName(qs(row.role));
@@ -186,6 +190,8 @@ void HostWindow::paintEvent(QPaintEvent* e) {
   if (!painted_) {
     painted_ = true;
     timingPoint("first-paint");
+    // The icon's larger sizes are drawn after the skin is on screen.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(windowIcon()); });
     if (onFirstPaint) QTimer::singleShot(0, this, [this] { onFirstPaint(); });
   }
   timingPoint("paint-end");

@@ -53,7 +53,7 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
         // Scaled once per size: the background is stretched over the whole window.
         const QSize device = (QSizeF(r.size()) * img.devicePixelRatio()).toSize();
         if (stretched_.size() != device) {
-          stretched_ = img.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+          stretched_ = img.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
           stretched_.setDevicePixelRatio(img.devicePixelRatio());
         }
         p.drawImage(r.topLeft(), stretched_);
