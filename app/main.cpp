@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     if (QWidget* view = tv::web::createBanner(window.bannerContainer(), page))
       window.bannerContainer()->setFocusProxy(view);
   });
-  QObject::connect(&player, &tv::PlayerComponent::repaintNeeded, &bannerLater, [&player, &bannerLater] {
-    if (player.framesShown() > 0 && bannerLater.remainingTime() > 0) bannerLater.start(0);
+  QObject::connect(&player, &tv::PlayerComponent::frameReady, &bannerLater, [&bannerLater] {
+    if (bannerLater.remainingTime() > 0) bannerLater.start(0);
   });
   window.onFirstPaint = [&player, &bannerLater] {
     player.setURL(std::string(tv::addresses::startupStream));

@@ -7,6 +7,7 @@
 #include "platform/qt/timing.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -154,7 +155,7 @@ void PlayerComponent::onFrame() {
     }
     progressed();
   }
-  emit repaintNeeded();
+  emit frameReady();
 }
 
 void PlayerComponent::progressed() {
@@ -262,19 +263,24 @@ qint64 PlayerComponent::framesShown() const { return frames_.count(); }
 
 bool PlayerComponent::hasPositionBar() const { return lengthMs_ > 0 && seekable_; }
 
+QRect PlayerComponent::videoArea(QSize area) const { return layoutStrip(area, hasPositionBar()).video; }
+
 void PlayerComponent::paint(QPainter& painter, const QRect& area) {
   const StripLayout layout = layoutStrip(area.size(), hasPositionBar());
   painter.save();
   painter.setClipRect(area, Qt::IntersectClip);
   painter.translate(area.topLeft());
-  painter.fillRect(layout.video, Qt::black);
   const QImage frame = frames_.latest();
   const QSize picture = pictureSize();
+  if (frame.isNull() || picture.isEmpty() || layout.video.isEmpty()) painter.fillRect(layout.video, Qt::black);
   if (!frame.isNull() && !picture.isEmpty() && !layout.video.isEmpty()) {
     const QSize fitted = picture.scaled(layout.video.size(), Qt::KeepAspectRatio);
     const QRect target(layout.video.left() + (layout.video.width() - fitted.width()) / 2,
                        layout.video.top() + (layout.video.height() - fitted.height()) / 2, fitted.width(),
                        fitted.height());
+    // Only the bars beside the picture need black; the picture covers the rest.
+    const QRegion bars = QRegion(layout.video) - QRegion(target);
+    for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
     // Unsmoothed scaling is the cheapest path and looks the same at video rates.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, frame);

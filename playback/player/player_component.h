@@ -69,6 +69,9 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void mouseMove(QPointF pos, QSize area, bool buttonHeld);
   void mouseRelease(QPointF pos, QSize area);
 
+  // Where the picture goes inside an area of this size (above the strip).
+  QRect videoArea(QSize area) const;
+
   State state() const { return state_; }
   // "Opening…", "Buffering 40%", "Playing", "Paused", "Stopped", "Ended",
   // "Reconnecting (2/5)…", "Cannot play: <reason>".
@@ -79,8 +82,10 @@ class PlayerComponent : public QObject, public MediaPlayer {
   bool muted() const { return muted_; }
 
  signals:
-  // Queued on the UI thread: a new frame or a status change is to be drawn.
+  // Queued on the UI thread: the strip or the whole area is to be drawn again.
   void repaintNeeded();
+  // Queued on the UI thread: a new frame is to be drawn; only videoArea() changed.
+  void frameReady();
 
  private:
   void toEngine(std::function<void()> task);

@@ -226,15 +226,15 @@ class PlayerPlays : public PlayerTest, public ::testing::WithParamInterface<Good
 
 TEST_P(PlayerPlays, DeliversFramesOfTheStreamColour) {
   tv::PlayerComponent player(options());
-  int repaints = 0;
-  QObject::connect(&player, &tv::PlayerComponent::repaintNeeded, [&] { ++repaints; });
+  int frames = 0;
+  QObject::connect(&player, &tv::PlayerComponent::frameReady, [&] { ++frames; });
   QElapsedTimer t;
   t.start();
   player.setURL(url(GetParam().path));
   ASSERT_TRUE(waitFor([&] { return player.framesShown() > 0; })) << player.statusText().toStdString();
   std::printf("[ first frame ] %s after %lld ms\n", GetParam().path, static_cast<long long>(t.elapsed()));
   expectPlays(player, GetParam().colour);
-  EXPECT_GT(repaints, 0);
+  EXPECT_GT(frames, 0);
   EXPECT_EQ(player.statusText(), "Playing");
   // Decoded at the picture's own size (the decoders pad their buffers), or
   // at least shown at its aspect.
