@@ -23,12 +23,7 @@ QFont skinFont(std::string_view family, float points, bool bold) {
 
 SkinPainter::SkinPainter(qreal dpr) {
   for (const PictureInfo& info : kPictures)
-    if (info.id != Picture::None) {
-      QImage img = drawPicture(info.id, dpr);
-      // Opaque pictures are blitted without blending.
-      if (!info.transparent) img = img.convertToFormat(QImage::Format_RGB32);
-      pictures_[static_cast<std::size_t>(info.id)] = img;
-    }
+    if (info.id != Picture::None) pictures_[static_cast<std::size_t>(info.id)] = drawPicture(info.id, dpr);
   const SkinRow& label = skinRow("Label1");
   labelFont_ = skinFont(label.font.family, label.font.points, label.font.bold);
 }
@@ -50,13 +45,7 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
     case Kind::Picture: {
       const QImage& img = picture(row.picture);
       if (e.Stretch) {
-        // Scaled once per size: the background is stretched over the whole window.
-        const QSize device = (QSizeF(r.size()) * img.devicePixelRatio()).toSize();
-        if (stretched_.size() != device) {
-          stretched_ = img.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-          stretched_.setDevicePixelRatio(img.devicePixelRatio());
-        }
-        p.drawImage(r.topLeft(), stretched_);
+        p.drawImage(QRectF(r), img);
       } else {
         p.setClipRect(r, Qt::IntersectClip);
         p.drawImage(r.topLeft(), img);

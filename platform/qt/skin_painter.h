@@ -32,7 +32,6 @@ class SkinPainter {
 
   std::array<QImage, kPictures.size()> pictures_;
   QFont labelFont_;
-  mutable QImage stretched_;  // the background at the window's current size
 };
 
 // The skin's fonts with a Thai-capable fallback, in pixels at 96 dpi.

@@ -294,7 +294,24 @@ void PlayerComponent::paint(QPainter& painter, const QRect& area) {
   if (hasPositionBar())
     view.position = dragFraction_ >= 0 ? dragFraction_ : std::clamp(double(timeMs_) / double(lengthMs_), 0.0, 1.0);
   view.status = statusText();
-  paintStrip(painter, layout, view);
+  // The strip changes far less often than the window repaints the player (on
+  // every resize step, for one): it is drawn into an image when what it shows changes.
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const bool same = !strip_.isNull() && stripRect_ == layout.strip && strip_.devicePixelRatio() == dpr &&
+                    stripView_.showPause == view.showPause && stripView_.muted == view.muted &&
+                    stripView_.volume == view.volume && stripView_.position == view.position &&
+                    stripView_.status == view.status;
+  if (!same && !layout.strip.isEmpty()) {
+    strip_ = QImage((QSizeF(layout.strip.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    strip_.setDevicePixelRatio(dpr);
+    strip_.fill(Qt::transparent);
+    QPainter sp(&strip_);
+    sp.translate(-layout.strip.topLeft());
+    paintStrip(sp, layout, view);
+    stripRect_ = layout.strip;
+    stripView_ = view;
+  }
+  if (!layout.strip.isEmpty()) painter.drawImage(layout.strip.topLeft(), strip_);
   painter.restore();
 }
 

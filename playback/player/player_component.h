@@ -8,6 +8,7 @@
 #pragma once
 
 #include "playback/media_player.h"
+#include "playback/player/control_strip.h"
 #include "playback/player/frame_buffer.h"
 
 #include <QImage>
@@ -109,6 +110,9 @@ class PlayerComponent : public QObject, public MediaPlayer {
   QSize pictureSize() const;
 
   PlayerOptions options_;
+  QImage strip_;         // the control strip as last drawn
+  QRect stripRect_;      // where, inside the area
+  StripView stripView_;  // showing what
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
   bool engineStarted_ = false;            // its creation has been posted

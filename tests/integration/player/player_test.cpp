@@ -221,6 +221,7 @@ struct GoodCase {
   const char* path;
   Colour colour;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerPlays : public PlayerTest, public ::testing::WithParamInterface<GoodCase> {};
 
@@ -252,6 +253,7 @@ struct BadCase {
   const char* name;
   std::function<std::string()> address;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerFails : public PlayerTest, public ::testing::WithParamInterface<BadCase> {};
 
