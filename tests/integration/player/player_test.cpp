@@ -127,15 +127,16 @@ class PlayerTest : public ::testing::Test {
     });
     server_->Get("/live.ts", [](const httplib::Request&, httplib::Response& res) { servePaced(res, -1); });
     // A live channel that drops: connections are cut 2 s after the first one
-    // began, and refused for a second after that, so that libvlc's own quick
-    // retry fails too; later connections are served.
+    // began, and refused for three seconds after that, so that libvlc's own
+    // retry fails too even when it comes late (the picture buffered before the
+    // cut plays on for a while); later connections are served.
     server_->Get("/dropping.ts", [](const httplib::Request&, httplib::Response& res) {
       const auto now = std::chrono::steady_clock::now();
       ++dropRequests_;
       std::call_once(dropOnce_, [&] { dropStart_ = now; });
       const double since = std::chrono::duration<double>(now - dropStart_).count();
       if (since < 2.0) return servePaced(res, 2.0 - since);
-      if (since < 3.0) {
+      if (since < 5.0) {
         res.status = 503;
         return;
       }
@@ -197,8 +198,10 @@ class PlayerTest : public ::testing::Test {
 
   static void expectPlays(tv::PlayerComponent& p, const Colour& c) {
     const qint64 before = p.framesShown();
-    ASSERT_TRUE(waitFor([&] { return p.framesShown() >= before + 3; })) << p.statusText().toStdString();
-    EXPECT_EQ(p.state(), State::Playing) << p.statusText().toStdString();
+    // Frames can arrive a moment before the player has counted them as its own
+    // stream's (on a loaded machine): wait for both.
+    ASSERT_TRUE(waitFor([&] { return p.framesShown() >= before + 3 && p.state() == State::Playing; }))
+        << p.statusText().toStdString();
     const QImage f = p.currentFrame();
     ASSERT_FALSE(f.isNull());
     EXPECT_EQ(f.format(), QImage::Format_RGB32);
