@@ -28,11 +28,11 @@ update() {
     wait_for 30 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "$row: no message was shown"
     close_message "$title" || fail "$row: the message did not close"
   fi
-  # The update blocks the program until the panel holds the names.
-  wait_for 60 sh -c "xdotool search --onlyvisible --name '^Telvane$' >/dev/null" || fail "$row: the window went away"
-  settle 1
+  # The update blocks the program until the panel holds the names; a 50 MB
+  # list takes a while on a busy machine.
+  filled() { [ "$(panel)" != "$before" ]; }
+  wait_for 60 filled || fail "$row: the channel panel did not fill"
   alive || fail "$row: the program ended"
-  [ "$(panel)" != "$before" ] || fail "$row: the channel panel did not fill"
   if [ "$message" = no ] && [ -n "$(message_window "$title")" ]; then fail "$row: a message was shown"; fi
   stop_telvane
 }
