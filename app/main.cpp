@@ -18,9 +18,10 @@
 int main(int argc, char** argv) {
   // libvlc starts and stops many threads on every channel change; with glibc's
   // default of one heap arena per thread the freed memory stays spread over
-  // dozens of arenas and the program grows by about 0.5 MB a change. Two
-  // arenas keep it flat (measured over 200 changes: +100 MB against +5 MB).
-  mallopt(M_ARENA_MAX, 2);
+  // dozens of arenas and the program grows by about 0.5 MB a change. One arena
+  // keeps it flat (measured over 200 changes with a sound server: +112 MB with
+  // the default, +10 MB with two arenas, +4 MB with one, for the player alone).
+  mallopt(M_ARENA_MAX, 1);
   // The window places itself and its parts, which Wayland does not allow a
   // client: on a Wayland desktop run through XWayland.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
