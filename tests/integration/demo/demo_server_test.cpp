@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback_port.h"
+
 extern char** environ;
 
 namespace {
@@ -34,18 +36,6 @@ const std::string kTinyWmv = std::string("W\0M\r\nV", 6);
 // "ช่องหนึ่ง" as it goes on the wire.
 const std::string kThaiOnWire =
     "%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87%E0%B8%AB%E0%B8%99%E0%B8%B6%E0%B9%88%E0%B8%87";
-
-int freePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
 
 bool canConnect(in_addr_t address, int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -96,7 +86,7 @@ class DemoServer {
     fs::create_directory(dir_ / "media");
     writeFile(dir_ / "media" / "tiny.ts", kTinyTs);
     writeFile(dir_ / "media" / "tiny.wmv", kTinyWmv);
-    port_ = freePort();
+    port_ = tv::test::unusedLoopbackPort();
 
     std::vector<std::string> args = {TELVANE_DEMO_SERVER, "--port", std::to_string(port_),
                                      "--media", (dir_ / "media").string(), "--log", log().string()};

@@ -15,6 +15,8 @@
 
 #include "platform/net/curl_downloader.h"
 
+#include "tests/support/loopback_port.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -40,19 +42,6 @@ const std::string& empty() {
 const std::string& trickled() {
   static const std::string s(12, 's');
   return s;
-}
-
-// A port nothing listens on: bound once by us, then released.
-int closedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
 }
 
 class TestServer {
@@ -179,7 +168,7 @@ TEST_P(Downloads, ReturnsTheDocumentOrSaysWhy) {
   const Case& c = GetParam();
   const std::string path = c.path;
   const std::string url =
-      path == "refused" ? "http://127.0.0.1:" + std::to_string(closedPort()) + "/list.txt" : server_->url(path);
+      path == "refused" ? "http://127.0.0.1:" + std::to_string(tv::test::unusedLoopbackPort()) + "/list.txt" : server_->url(path);
 
   tv::CurlDownloader downloader(c.timeout, c.maxBytes);
   const tv::Download d = downloader.OpenURL(url, 1);
