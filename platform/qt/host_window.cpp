@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -149,7 +150,20 @@ void HostWindow::syncNative(const Native& n) {
 
 void HostWindow::afterEvent() {
   for (const Native& n : natives_) syncNative(n);
-  update();
+  // Only what a handler changed is drawn again: a pointer move that swaps one
+  // button's look repaints that button, not the window.
+  const auto& elements = app_.form().elements();
+  looks_.resize(elements.size());
+  QRegion dirty;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Element& e = elements[i];
+    Look now{pixelRect(e), e.Visible, e.Stretch, e.Caption};
+    if (now == looks_[i]) continue;
+    dirty += looks_[i].rect;
+    dirty += now.rect;
+    looks_[i] = std::move(now);
+  }
+  if (!dirty.isEmpty()) update(dirty);
 }
 
 void HostWindow::pointer(QMouseEvent* e) {

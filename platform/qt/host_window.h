@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -58,6 +59,14 @@ class HostWindow : public QWidget, public WindowBackend {
     Element* element;
     QWidget* widget;
   };
+  // What of an element shows on screen, as last drawn.
+  struct Look {
+    QRect rect;
+    bool visible = false;
+    bool stretch = false;
+    std::string caption;
+    bool operator==(const Look&) const = default;
+  };
   void pointer(QMouseEvent* e);
   void componentInput(Element& e, Event ev, const MouseArgs& a);
   QWidget* makeNative(Element& e);
@@ -67,6 +76,7 @@ class HostWindow : public QWidget, public WindowBackend {
   PlayerComponent& player_;
   SkinPainter painter_;
   std::vector<Native> natives_;
+  std::vector<Look> looks_;
   ChannelListView* list_ = nullptr;
   ChannelListModel* listModel_ = nullptr;
   QWidget* banner_ = nullptr;
