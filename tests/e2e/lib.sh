@@ -61,6 +61,13 @@ start_server() {
   PIDS+=($SERVER_PID)
   wait_for 10 bash -c 'exec 3<>/dev/tcp/127.0.0.1/8470' || fail "server did not start"
 }
+# start_hostile ROUTES.json: the misbehaving channel server on the program's port.
+start_hostile() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/hostile_server.py" --port 8470 --log "$TMP/server.log" "$1" >"$TMP/server.out" 2>&1 &
+  SERVER_PID=$!
+  PIDS+=($SERVER_PID)
+  wait_for 10 bash -c 'exec 3<>/dev/tcp/127.0.0.1/8470' || fail "hostile server did not start"
+}
 stop_server() {
   kill "$SERVER_PID" 2>/dev/null || true
   wait "$SERVER_PID" 2>/dev/null || true
