@@ -1,20 +1,21 @@
-// Every address the program contacts, formed from the two host settings in this one place.
+// Every address the program contacts, formed from the host settings in this one place.
 #pragma once
 
+#include <string>
 #include <string_view>
-
-#include "app/settings.h"
 
 namespace tv::addresses {
 
+// host is host[:port], as the settings give it.
+
 // The channel list document.
-inline constexpr std::string_view listAddress = "http://" TELVANE_CHANNEL_HOST "/tesmo/list.txt";
-// A channel's playlist is this base, the channel's name and ".asx".
-inline constexpr std::string_view channelBase = "http://" TELVANE_CHANNEL_HOST "/tesmo/norvelasx/";
-inline constexpr std::string_view channelSuffix = ".asx";
+std::string listAddress(std::string_view channelHost);
+// A channel's playlist: the channel base, the name as it stands and ".asx". The
+// name only ever extends the base's path; the host is fixed before it.
+std::string channelAddress(std::string_view channelHost, std::string_view name);
 // What the player opens when the window is built.
-inline constexpr std::string_view startupStream = "http://" TELVANE_CHANNEL_HOST "/tesmo/kestrix.asx";
+std::string startupStream(std::string_view channelHost);
 // The banner's page.
-inline constexpr std::string_view bannerPage = "http://" TELVANE_BANNER_HOST "/first.html";
+std::string bannerPage(std::string_view bannerHost);
 
 }  // namespace tv::addresses

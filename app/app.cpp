@@ -1,13 +1,26 @@
 #include "app/app.h"
 
+#include <array>
+#include <string>
+
+#include "app/addresses.h"
+#include "app/routing_table.h"
 #include "skin/build_form.h"
-#include "skin/routing_table.h"
 
 namespace tv {
 
-App::App(WindowSystem& system, MediaPlayer& player, Downloader& downloader)
-    : form_(buildForm()),
-      context_{form_, system, player, downloader},
+namespace {
+
+Form startForm(std::string_view channelHost) {
+  const std::string list = addresses::listAddress(channelHost);
+  return buildForm(std::array{GivenText{"txtURL", list}});
+}
+
+}  // namespace
+
+App::App(WindowSystem& system, MediaPlayer& player, Downloader& downloader, std::string_view channelHost)
+    : form_(startForm(channelHost)),
+      context_{form_, system, player, downloader, std::string(channelHost)},
       router_(form_, [this](Element& e, Event ev, const MouseArgs& a) { dispatch(e, ev, a); }) {
   form_.Resize = [this] {
     if (Handler h = findHandler("Form1", On::Resize)) h(context_, MouseArgs{});

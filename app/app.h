@@ -3,16 +3,18 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
-#include "app/context.h"
-#include "platform/form/form.h"
-#include "platform/form/router.h"
+#include "model/context.h"
+#include "model/form.h"
+#include "model/router.h"
 
 namespace tv {
 
 class App {
  public:
-  App(WindowSystem& system, MediaPlayer& player, Downloader& downloader);
+  // channelHost: host[:port] of the channel server, the program's setting.
+  App(WindowSystem& system, MediaPlayer& player, Downloader& downloader, std::string_view channelHost);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 

@@ -1,20 +1,13 @@
-#include "playback/channel_playback.h"
+#include "app/channel_playback.h"
 
 #include "app/addresses.h"
 #include "app/chrome.h"
 
 namespace tv {
 
-std::string channelStreamAddress(const std::string& name) {
-  std::string address(addresses::channelBase);
-  address += name;
-  address += addresses::channelSuffix;
-  return address;
-}
-
 void lstLines_DblClick(Context& c, const MouseArgs&) {
   c.system.clearClipboard();
-  c.WindowsMediaPlayer1.setURL(channelStreamAddress(c.Form1["lstLines"].text()));
+  c.WindowsMediaPlayer1.setURL(addresses::channelAddress(c.channelHost, c.Form1["lstLines"].text()));
   c.Form1["Label1"].Caption = c.Form1["lstLines"].text();
 }
 

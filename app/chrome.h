@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/context.h"
+#include "model/context.h"
 
 namespace tv {
 

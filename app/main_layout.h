@@ -2,7 +2,7 @@
 // the window's edges.
 #pragma once
 
-#include "app/context.h"
+#include "model/context.h"
 
 namespace tv {
 

@@ -1,10 +1,10 @@
-#include "skin/routing_table.h"
+#include "app/routing_table.h"
 
+#include "app/channel_playback.h"
 #include "app/chrome.h"
 #include "app/main_layout.h"
 #include "app/sizing.h"
-#include "channels/update.h"
-#include "playback/channel_playback.h"
+#include "app/update.h"
 #include "skin/skin_table.h"
 
 namespace tv {
@@ -77,6 +77,12 @@ Handler findHandler(std::string_view element, On event) {
   for (const Route& r : kRoutes)
     if (r.element == element && r.event == event) return r.handler;
   return nullptr;
+}
+
+bool handles(std::string_view element) {
+  for (const Route& r : kRoutes)
+    if (r.element == element) return true;
+  return false;
 }
 
 }  // namespace tv

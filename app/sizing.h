@@ -2,7 +2,7 @@
 // size, the panel toggle and moving the name plate into the title strip.
 #pragma once
 
-#include "app/context.h"
+#include "model/context.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "channels/update.h"
+#include "app/update.h"
 
 #include <string>
 

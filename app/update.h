@@ -1,7 +1,7 @@
 // The channel list update: the update button's handlers.
 #pragma once
 
-#include "app/context.h"
+#include "model/context.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/qt/timing.h"
+#include "support/timing/timing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "platform/qt/timing.h"
+#include "support/timing/timing.h"
 
 namespace {
 

@@ -5,20 +5,22 @@
 // back to the start), so the size stays bounded.
 #include <benchmark/benchmark.h>
 
-#include "tests/unit/fakes.h"
+#include "tests/support/fakes.h"
 
 namespace {
 
-constexpr float kTwips = 15.0f;
-
-void click(tv::test::Rig& rig, float px, float py) { rig.click(px * kTwips + 7.5f, py * kTwips + 7.5f); }
+// A click in the middle of the element, where the pad's arrows and knob take it.
+void click(tv::test::Rig& rig, std::string_view name) {
+  const tv::Element& e = rig[name];
+  rig.click(e.Left + e.Width / 2, e.Top + e.Height / 2);
+}
 
 void SizingPadStep(benchmark::State& state) {
   tv::test::Rig rig;
   for (auto _ : state) {
-    click(rig, 286, 19);  // centre knob: twips 4297.5, 292.5
-    click(rig, 286, 9);   // up arrow
-    click(rig, 276, 19);  // left arrow
+    click(rig, "Image5");   // centre knob
+    click(rig, "Image11");  // up arrow
+    click(rig, "Image13");  // left arrow
     benchmark::DoNotOptimize(rig.f.Width());
   }
   // Six steps per iteration; reported as time per step.

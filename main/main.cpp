@@ -9,7 +9,10 @@
 
 #include "app/addresses.h"
 #include "app/app.h"
+#include "app/routing_table.h"
+#include "main/settings.h"
 #include "platform/net/curl_downloader.h"
+#include "platform/qt/accessible_skin.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/web/banner_loader.h"
@@ -36,8 +39,10 @@ int main(int argc, char** argv) {
   tv::PlayerComponent player;
   tv::CurlDownloader downloader;
   tv::QtWindowSystem system;
-  tv::App app(system, player, downloader);
-  tv::HostWindow window(app, player);
+  tv::App app(system, player, downloader, TELVANE_CHANNEL_HOST);
+  tv::HostWindow window(app.form(), app.router(), player);
+  app.onComponent = [&window](tv::Element& e, tv::Event ev, const tv::MouseArgs& a) { window.componentInput(e, ev, a); };
+  tv::makeSkinAccessible(&window, app.form(), [](const tv::Element& e) { return tv::handles(e.Name); });
   system.attach(&window);
 
   // The player opens the start-up stream right after the first paint, and the
@@ -47,8 +52,7 @@ int main(int argc, char** argv) {
   QTimer bannerLater;
   bannerLater.setSingleShot(true);
   QObject::connect(&bannerLater, &QTimer::timeout, &window, [&window] {
-    const QString page = QString::fromUtf8(tv::addresses::bannerPage.data(),
-                                           static_cast<qsizetype>(tv::addresses::bannerPage.size()));
+    const QString page = QString::fromStdString(tv::addresses::bannerPage(TELVANE_BANNER_HOST));
     if (QWidget* view = tv::web::createBanner(window.bannerContainer(), page))
       window.bannerContainer()->setFocusProxy(view);
   });
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
     if (bannerLater.remainingTime() > 0) bannerLater.start(0);
   });
   window.onFirstPaint = [&player, &bannerLater] {
-    player.setURL(std::string(tv::addresses::startupStream));
+    player.setURL(tv::addresses::startupStream(TELVANE_CHANNEL_HOST));
     bannerLater.start(2000);
   };
   app.load();

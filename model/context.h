@@ -3,12 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "app/window_system.h"
-#include "channels/downloader.h"
-#include "platform/form/form.h"
-#include "platform/form/router.h"
-#include "playback/media_player.h"
+#include "model/window_system.h"
+#include "model/downloader.h"
+#include "model/form.h"
+#include "model/router.h"
+#include "model/media_player.h"
 
 namespace tv {
 
@@ -23,6 +24,8 @@ struct Context {
   WindowSystem& system;
   MediaPlayer& WindowsMediaPlayer1;
   Downloader& inetDownload;
+  // host[:port] of the channel server: the program's setting.
+  std::string channelHost;
   DragState drag{};
 };
 

@@ -1,4 +1,4 @@
-#include "platform/form/element.h"
+#include "model/element.h"
 
 namespace tv {
 

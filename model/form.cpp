@@ -1,4 +1,4 @@
-#include "platform/form/form.h"
+#include "model/form.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
-#include "platform/form/element.h"
+#include "model/element.h"
 
 namespace tv {
 
@@ -50,8 +51,11 @@ class Form {
   const Element& operator[](std::string_view name) const;
   Element* find(std::string_view name);
 
-  std::vector<Element>& elements() { return elements_; }
-  const std::vector<Element>& elements() const { return elements_; }
+  // The elements in stacking order. A span, not the vector: the set is fixed at
+  // start-up, so pointers to elements (the router's capture, the native widgets)
+  // stay valid for the form's life.
+  std::span<Element> elements() { return elements_; }
+  std::span<const Element> elements() const { return elements_; }
 
   // Outer size. Assigning a size that differs from the current one gives it to the
   // window and runs the Resize handler before returning.

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/form/form.h"
+#include "model/form.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 
 namespace tv {
 
-Form buildForm() {
+Form buildForm(std::span<const GivenText> texts) {
   std::array<ElementInit, kElementCount> rows{};
   for (std::size_t i = 0; i < kSkin.size(); ++i) {
     const SkinRow& r = kSkin[i];
@@ -19,6 +19,10 @@ Form buildForm() {
                           .caption = r.caption,
                           .text = r.text,
                           .toolTip = r.toolTip};
+  }
+  for (const GivenText& given : texts) {
+    const auto row = static_cast<std::size_t>(&skinRow(given.element) - kSkin.data());
+    rows[row].text = given.text;
   }
   return Form(rows.data(), rows.size(), kWindow.width, kWindow.height);
 }

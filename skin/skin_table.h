@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/addresses.h"
-#include "platform/form/element.h"
+#include "model/element.h"
 #include "skin/pictures.h"
 
 namespace tv {
@@ -84,7 +83,7 @@ inline constexpr std::array<SkinRow, kElementCount> kSkin{{
     {.name = "txtFile1", .kind = Kind::TextBox, .left = 240, .top = 4080, .width = 855, .height = 285, .shown = false,
      .role = "channel list file, for writing", .border = Border::Single},
     {.name = "txtURL", .kind = Kind::TextBox, .left = 240, .top = 3120, .width = 735, .height = 285, .shown = false,
-     .role = "list address", .text = addresses::listAddress, .border = Border::Single},
+     .role = "list address", .border = Border::Single},
     {.name = "lstLines", .kind = Kind::ListBox, .left = 8260, .top = 720, .width = 1420, .height = 4680,
      .shown = true, .role = "channel panel", .background = 0x000000, .foreground = 0xC6DCF4,
      .font = skin_fonts::kPanelFont, .focusOrder = 2},

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "playback/player/wire_url.h"
+#include "support/wire/wire_url.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "channels/downloader.h"
+#include "model/downloader.h"
 
 namespace tv {
 

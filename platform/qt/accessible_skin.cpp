@@ -5,20 +5,19 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/form/router.h"
+#include "model/router.h"
 #include "platform/qt/twips.h"
-#include "skin/routing_table.h"
 #include "skin/skin_table.h"
 
 namespace tv {
 
 namespace {
 
+Actionable gActionable;
+
 bool actionable(const Element& e) {
   if (e.kind == Kind::ListBox || e.kind == Kind::TextBox || e.kind == Kind::Hosted) return false;  // own interfaces
-  for (const Route& r : kRoutes)
-    if (r.element == e.Name) return true;
-  return false;
+  return gActionable && gActionable(e);
 }
 
 class AccessibleElement : public QAccessibleInterface {
@@ -126,9 +125,10 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 
 }  // namespace
 
-void makeSkinAccessible(QWidget* window, Form& form) {
+void makeSkinAccessible(QWidget* window, Form& form, Actionable actionable) {
   gWindow = window;
   gForm = &form;
+  gActionable = std::move(actionable);
   static const bool installed = (QAccessible::installFactory(factory), true);
   (void)installed;
 }

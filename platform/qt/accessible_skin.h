@@ -4,13 +4,20 @@
 // pointer by the same hit test as the pointer routing.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace tv {
 
 class Form;
+struct Element;
 
-// Registers the accessible interface of `window`, which draws `form`. UI thread.
-void makeSkinAccessible(QWidget* window, Form& form);
+// Whether a user can act on an element: it has a handler for some event.
+using Actionable = std::function<bool(const Element&)>;
+
+// Registers the accessible interface of `window`, which draws `form`; the
+// elements that `actionable` accepts get one child each. UI thread.
+void makeSkinAccessible(QWidget* window, Form& form, Actionable actionable);
 
 }  // namespace tv

@@ -4,7 +4,7 @@
 
 #include <QAbstractListModel>
 
-#include "platform/form/element.h"
+#include "model/element.h"
 
 namespace tv {
 

@@ -13,10 +13,9 @@
 #include <QWindow>
 
 #include "playback/player/player_component.h"
-#include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
 #include "platform/qt/native_widgets.h"
-#include "platform/qt/timing.h"
+#include "support/timing/timing.h"
 #include "platform/qt/twips.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
@@ -55,20 +54,20 @@ void applyColours(QWidget* w, const SkinRow& row) {
 
 }  // namespace
 
-HostWindow::HostWindow(App& app, PlayerComponent& player)
+HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      app_(app),
+      form_(form),
+      router_(router),
       player_(player),
       painter_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0) {
-  Form& form = app_.form();
   setWindowTitle(qs(kWindow.caption));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  QWidget::resize(toPixels(form.Width()), toPixels(form.Height()));
+  QWidget::resize(toPixels(form_.Width()), toPixels(form_.Height()));
 
   // Native kinds in stacking order; being child widgets they stand above every
   // painted element, as the skin has them.
-  for (Element& e : form.elements())
+  for (Element& e : form_.elements())
     if (QWidget* w = makeNative(e)) natives_.push_back({&e, w});
   // The keyboard focus follows the skin's focus order among the native kinds.
   std::vector<Native> focus;
@@ -79,20 +78,18 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
            kSkin[static_cast<std::size_t>(b.element->index)].focusOrder;
   });
   for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1].widget, focus[i].widget);
-  app_.onComponent = [this](Element& e, Event ev, const MouseArgs& a) { componentInput(e, ev, a); };
   connect(&player_, &PlayerComponent::repaintNeeded, this,
-          [this] { update(pixelRect(app_.form()["WindowsMediaPlayer1"])); });
+          [this] { update(pixelRect(form_["WindowsMediaPlayer1"])); });
   // A new frame repaints the picture's part only, not the player's strip.
   connect(&player_, &PlayerComponent::frameReady, this, [this] {
-    const QRect r = pixelRect(app_.form()["WindowsMediaPlayer1"]);
+    const QRect r = pixelRect(form_["WindowsMediaPlayer1"]);
     update(player_.videoArea(r.size()).translated(r.topLeft()));
   });
-  form.setBackend(this);
-  makeSkinAccessible(this, form);
+  form_.setBackend(this);
   afterEvent();
 }
 
-HostWindow::~HostWindow() { app_.form().setBackend(nullptr); }
+HostWindow::~HostWindow() { form_.setBackend(nullptr); }
 
 QWidget* HostWindow::makeNative(Element& e) {
   const SkinRow& row = kSkin[static_cast<std::size_t>(e.index)];
@@ -152,7 +149,7 @@ void HostWindow::afterEvent() {
   for (const Native& n : natives_) syncNative(n);
   // Only what a handler changed is drawn again: a pointer move that swaps one
   // button's look repaints that button, not the window.
-  const auto& elements = app_.form().elements();
+  const auto& elements = form_.elements();
   looks_.resize(elements.size());
   QRegion dirty;
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -171,12 +168,11 @@ void HostWindow::pointer(QMouseEvent* e) {
   const QPointF at = mapFromGlobal(e->globalPosition());
   const float x = toTwips(at.x()), y = toTwips(at.y());
   const int shift = shiftOf(e->modifiers());
-  Router& router = app_.router();
-  switch (e->type()) {
-    case QEvent::MouseButtonPress: router.press(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonDblClick: router.doubleClick(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonRelease: router.release(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseMove: router.move(buttonsOf(e->buttons()), shift, x, y); break;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: router_.press(buttonOf(e->button()), shift, x, y); break;
+    case QEvent::MouseButtonDblClick: router_.doubleClick(buttonOf(e->button()), shift, x, y); break;
+    case QEvent::MouseButtonRelease: router_.release(buttonOf(e->button()), shift, x, y); break;
+    case QEvent::MouseMove: router_.move(buttonsOf(e->buttons()), shift, x, y); break;
     default: return;
   }
   if (!ended_) afterEvent();
@@ -203,7 +199,7 @@ void HostWindow::mouseMoveEvent(QMouseEvent* e) { pointer(e); }
 void HostWindow::paintEvent(QPaintEvent* e) {
   timingPoint("paint-begin");
   QPainter p(this);
-  painter_.paint(p, app_.form(), e->rect(), [this](QPainter& painter, const Element& el, const QRect& r) {
+  painter_.paint(p, form_, e->rect(), [this](QPainter& painter, const Element& el, const QRect& r) {
     if (el.Name == "WindowsMediaPlayer1") player_.paint(painter, r);
   });
   if (!painted_) {
@@ -219,7 +215,7 @@ void HostWindow::paintEvent(QPaintEvent* e) {
 bool HostWindow::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
-    const Element* el = hitTest(app_.form(), toTwips(help->pos().x()), toTwips(help->pos().y()));
+    const Element* el = hitTest(form_, toTwips(help->pos().x()), toTwips(help->pos().y()));
     if (el && !el->ToolTipText.empty())
       QToolTip::showText(help->globalPos(), QString::fromStdString(el->ToolTipText), this);
     else
@@ -231,14 +227,14 @@ bool HostWindow::event(QEvent* e) {
 
 void HostWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  app_.form().windowResized(toTwips(width()), toTwips(height()));
+  form_.windowResized(toTwips(width()), toTwips(height()));
   afterEvent();
   timingPoint("resized");
 }
 
 void HostWindow::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  app_.form().windowMoved(toTwips(x()), toTwips(y()));
+  form_.windowMoved(toTwips(x()), toTwips(y()));
 }
 
 // The window system sends no Resize when it minimises or restores the window,
@@ -249,8 +245,8 @@ void HostWindow::changeEvent(QEvent* e) {
   const bool minimised = isMinimized();
   if (minimised == minimised_) return;
   minimised_ = minimised;
-  app_.form().windowStateChanged(minimised ? 1 : 0);
-  app_.resized();
+  form_.windowStateChanged(minimised ? 1 : 0);
+  form_.runResize();
   afterEvent();
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "model/router.h"
 #include "platform/qt/skin_painter.h"
 
 class QLineEdit;
@@ -23,7 +23,8 @@ class ChannelListModel;
 class HostWindow : public QWidget, public WindowBackend {
   Q_OBJECT
  public:
-  HostWindow(App& app, PlayerComponent& player);
+  // Draws `form` and feeds `router`; the player's element shows `player`.
+  HostWindow(Form& form, Router& router, PlayerComponent& player);
   ~HostWindow() override;
 
   // Brings the native widgets in line with the model and schedules a repaint.
@@ -31,6 +32,9 @@ class HostWindow : public QWidget, public WindowBackend {
   void afterEvent();
   // Stops taking input: the program is ending.
   void end() { ended_ = true; }
+
+  // Pointer input on the player's element, for its own control strip.
+  void componentInput(Element& e, Event ev, const MouseArgs& a);
 
   // The banner's container, where the web view is placed once it is loaded.
   QWidget* bannerContainer() const { return banner_; }
@@ -68,11 +72,11 @@ class HostWindow : public QWidget, public WindowBackend {
     bool operator==(const Look&) const = default;
   };
   void pointer(QMouseEvent* e);
-  void componentInput(Element& e, Event ev, const MouseArgs& a);
   QWidget* makeNative(Element& e);
   void syncNative(const Native& n);
 
-  App& app_;
+  Form& form_;
+  Router& router_;
   PlayerComponent& player_;
   SkinPainter painter_;
   std::vector<Native> natives_;

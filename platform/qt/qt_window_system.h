@@ -3,7 +3,7 @@
 // keeping the window on top (the EWMH above state) and modal messages.
 #pragma once
 
-#include "app/window_system.h"
+#include "model/window_system.h"
 
 namespace tv {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/form/form.h"
+#include "model/form.h"
 #include "skin/pictures.h"
 
 class QPainter;
@@ -33,8 +33,5 @@ class SkinPainter {
   std::array<QImage, kPictures.size()> pictures_;
   QFont labelFont_;
 };
-
-// The skin's fonts with a Thai-capable fallback, in pixels at 96 dpi.
-QFont skinFont(std::string_view family, float points, bool bold);
 
 }  // namespace tv

@@ -3,8 +3,8 @@
 #include "playback/player/control_strip.h"
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
-#include "playback/player/wire_url.h"
-#include "platform/qt/timing.h"
+#include "support/wire/wire_url.h"
+#include "support/timing/timing.h"
 
 #include <QPainter>
 #include <QRegion>

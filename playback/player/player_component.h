@@ -7,7 +7,7 @@
 // what it reports reaches this object as queued calls on the UI thread.
 #pragma once
 
-#include "playback/media_player.h"
+#include "model/media_player.h"
 #include "playback/player/control_strip.h"
 #include "playback/player/frame_buffer.h"
 

@@ -15,6 +15,9 @@
 #include <optional>
 #include <utility>
 
+#include "model/twips.h"
+#include "skin/default_places.h"
+
 namespace tv {
 namespace {
 
@@ -37,18 +40,10 @@ QLinearGradient vertical(qreal top, qreal bottom, Stops stops) {
 
 QColor colour(QRgb rgba) { return QColor::fromRgba(rgba); }
 
-QFont skinFont(int pixels) {
-  QFont font(QStringLiteral("Noto Sans"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setBold(true);
-  return font;
-}
-
 // Text with a one-pixel shadow below it, centred in `box`.
 void drawEmbossedText(QPainter& p, const QRectF& box, const QString& text, int pixels, QRgb face,
                       QRgb shadow) {
-  p.setFont(skinFont(pixels));
+  p.setFont(skinFont("Noto Sans", static_cast<float>(pixels) * 72.0f / 96.0f, true));
   p.setPen(colour(shadow));
   p.drawText(box.translated(0, 1), Qt::AlignCenter, text);
   p.setPen(colour(face));
@@ -457,32 +452,24 @@ QImage drawOpaque(const PictureInfo& info, qreal dpr, void (*paint)(QPainter&, c
   return image;
 }
 
-// Where the pictures that lie on the title strip sit at the default window
-// size, in pixels; only used to blend their edges onto the strip.
+// The element that shows the picture, as the layout places it at the default size.
+const DefaultPlace* placeOf(Picture id) {
+  for (const DefaultPlace& place : kDefaultPlaces)
+    if (place.picture == id) return &place;
+  return nullptr;
+}
+
+// A picture whose element lies on the title strip at the default window size
+// has its edges blended onto the strip at that place, in pixels.
 Matte matteFor(Picture id) {
+  const DefaultPlace* strip = placeOf(Picture::TitleStrip);
+  const DefaultPlace* place = placeOf(id);
+  if (strip && place && place->index < strip->index && place->left >= strip->left &&
+      place->left < strip->left + strip->width && place->top >= strip->top && place->top < strip->top + strip->height)
+    return stripAt((place->left - strip->left) / kTwipsPerPixel, (place->top - strip->top) / kTwipsPerPixel);
+  // The name plate and the panel toggle lie over the player's picture; the
+  // icon over any task bar: their edges go to their own outline colours.
   switch (id) {
-    case Picture::ExitNormal:
-    case Picture::ExitHot: return stripAt(567.67, 28);
-    case Picture::MinimiseNormal:
-    case Picture::MinimiseHot: return stripAt(511, 28);
-    case Picture::LogoNormal:
-    case Picture::LogoHot: return stripAt(16, 8);
-    case Picture::OnTopOff: return stripAt(222.67, 3);
-    case Picture::OnTopOn: return stripAt(222.67, 2.67);
-    case Picture::UpdateNormal:
-    case Picture::UpdatePressed: return stripAt(312, 8);
-    case Picture::ArrowUp:
-    case Picture::ArrowUpPressed: return stripAt(281.33, 5);
-    case Picture::ArrowLeft:
-    case Picture::ArrowLeftPressed: return stripAt(272, 14);
-    case Picture::ArrowRight:
-    case Picture::ArrowRightPressed: return stripAt(290.67, 14);
-    case Picture::ArrowDown:
-    case Picture::ArrowDownPressed: return stripAt(281.33, 24);
-    case Picture::Knob:
-    case Picture::KnobPressed: return stripAt(280, 13);
-    // The name plate and the panel toggle lie over the player's picture; the
-    // icon over any task bar: their edges go to their own outline colours.
     case Picture::NamePlate: return plainMatte(0xFF7393C4);
     case Picture::PanelShow: return plainMatte(0xFF5E6E8C);
     case Picture::PanelHide: return plainMatte(0xFF16409A);
@@ -491,6 +478,16 @@ Matte matteFor(Picture id) {
 }
 
 }  // namespace
+
+QFont skinFont(std::string_view family, float points, bool bold) {
+  QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
+  f.setStyleHint(QFont::SansSerif);
+  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"),
+                 QStringLiteral("sans-serif")});
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0f / 72.0f))));
+  f.setBold(bold);
+  return f;
+}
 
 QImage drawPicture(Picture id, qreal devicePixelRatio) {
   const auto index = static_cast<std::size_t>(id);

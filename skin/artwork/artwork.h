@@ -4,11 +4,13 @@
 // pictures look; their sizes come from skin/pictures.h.
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QtGlobal>
 
 #include <array>
+#include <string_view>
 
 #include "skin/pictures.h"
 
@@ -27,6 +29,11 @@ namespace tv {
 // ratio that is not a positive finite number counts as 1, one above 8 as 8.
 // Cost: well under a millisecond per picture, a few for the two large ones.
 QImage drawPicture(Picture id, qreal devicePixelRatio);
+
+// A font of the skin: `family` (empty: the toolkit's default face) at `points`
+// at 96 dpi, in whole pixels. Faces that are missing here ("Tahoma", "MS Sans
+// Serif") fall back to a sans face that has Thai. Needs a QGuiApplication.
+QFont skinFont(std::string_view family, float points, bool bold);
 
 // The sizes of the desktop icon, in pixels (the hicolor theme's usual sizes).
 inline constexpr std::array<int, 8> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256};

@@ -1,4 +1,4 @@
-#include "platform/qt/timing.h"
+#include "support/timing/timing.h"
 
 #include <time.h>
 

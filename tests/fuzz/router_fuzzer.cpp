@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/form/router.h"
+#include "model/router.h"
 #include "skin/build_form.h"
 
 namespace {

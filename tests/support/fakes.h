@@ -1,6 +1,9 @@
-// Small stand-ins for the services, recording what the handlers asked of them.
+// Small stand-ins for the services, recording what the handlers asked of them
+// in one log, in order. Shared by the unit tests, the host's test and the
+// sizing benchmark.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,18 +12,36 @@
 
 namespace tv::test {
 
+// The channel host the rigs give the program; addresses in tests are literal.
+inline constexpr std::string_view kHost = "channels.test:8470";
+
 struct Log {
   std::vector<std::string> calls;
-  void add(std::string s) { calls.push_back(std::move(s)); }
+  // When set, each entry gets " | " and what this returns at the moment of the
+  // call (a test's view of what the user could see then).
+  std::function<std::string()> state;
+  void add(std::string s) { calls.push_back(state ? s + " | " + state() : std::move(s)); }
 };
+
+// Answers from a list in turn; the last one repeats.
+template <typename T>
+const T& inTurn(const std::vector<T>& answers, std::size_t call) {
+  return answers.at(std::min(call, answers.size() - 1));
+}
 
 class FakeSystem : public WindowSystem {
  public:
   explicit FakeSystem(Log& log) : log_(log) {}
   void clearClipboard() override { log_.add("clearClipboard"); }
-  void setMousePointer(int shape) override { log_.add("pointer " + std::to_string(shape)); }
+  void setMousePointer(int shape) override {
+    pointer = shape;
+    log_.add("pointer " + std::to_string(shape));
+  }
   void doEvents() override { log_.add("doEvents"); }
-  std::string appPath() override { return dir; }
+  std::string appPath() override {
+    log_.add("appPath");
+    return inTurn(appPaths, appPathCalls++);
+  }
   void endProgram() override { log_.add("end"); }
   std::int32_t SetWindowPos(std::uintptr_t, std::intptr_t after, std::int32_t x, std::int32_t y, std::int32_t cx,
                             std::int32_t cy, std::uint32_t flags) override {
@@ -28,8 +49,15 @@ class FakeSystem : public WindowSystem {
              std::to_string(cx) + " " + std::to_string(cy) + " " + std::to_string(flags));
     return 1;
   }
-  void showError(const std::string& title, const std::string&) override { log_.add("error " + title); }
-  std::string dir = "/tmp";
+  void showError(const std::string& title, const std::string& message) override {
+    log_.add("showError " + title);
+    errors.push_back(title + ": " + message);
+  }
+
+  std::vector<std::string> appPaths{"/tmp"};
+  std::size_t appPathCalls = 0;
+  int pointer = 0;
+  std::vector<std::string> errors;  // "title: message"
 
  private:
   Log& log_;
@@ -53,21 +81,26 @@ class FakeDownloader : public Downloader {
   explicit FakeDownloader(Log& log) : log_(log) {}
   Download OpenURL(const std::string& address, int type) override {
     log_.add("OpenURL " + address + " " + std::to_string(type));
-    return result;
+    return inTurn(answers, calls++);
   }
-  Download result{.ok = true, .bytes = "", .error = ""};
+  std::vector<Download> answers{Download{.ok = true, .bytes = "", .error = ""}};
+  std::size_t calls = 0;
 
  private:
   Log& log_;
 };
 
-// The whole system on fakes, started as the program starts: built, loaded, shown.
-struct Rig {
+// The services on one log.
+struct Services {
   Log log;
   FakeSystem system{log};
   FakePlayer player{log};
   FakeDownloader downloader{log};
-  App app{system, player, downloader};
+};
+
+// The whole system on fakes, started as the program starts: built, loaded, shown.
+struct Rig : Services {
+  App app{system, player, downloader, kHost};
   Form& f = app.form();
   Router& r = app.router();
 

@@ -1,36 +1,34 @@
-#include "playback/channel_playback.h"
+#include "app/channel_playback.h"
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
-#include "fakes.h"
+#include "app/addresses.h"
+#include "tests/support/fakes.h"
 
 namespace tv {
 namespace {
 
 using test::Rig;
 
-const std::string kBase = "http://" TELVANE_CHANNEL_HOST "/tesmo/norvelasx/";
-
-TEST(ChannelAddress, NamesAreJoinedAsTheyStand) {
+TEST(Addresses, FormedFromTheHostWithNamesJoinedAsTheyStand) {
   const struct {
-    std::string name, address;
+    std::string_view host, name, address;
   } rows[] = {
-      {"News", kBase + "News.asx"},
-      {"Night Movies", kBase + "Night Movies.asx"},
-      {" Sport  ", kBase + " Sport  .asx"},
-      {"ช่องหนึ่ง", kBase + "ช่องหนึ่ง.asx"},
-      {"", kBase + ".asx"},
-      {"a/b", kBase + "a/b.asx"},
-      {"what?x=1", kBase + "what?x=1.asx"},
-      {"#top", kBase + "#top.asx"},
-      {"@evil.example", kBase + "@evil.example.asx"},  // stays in the path: the host is fixed before it
+      {"tv.example.org", "News", "http://tv.example.org/tesmo/norvelasx/News.asx"},
+      {"127.0.0.1:8470", "Night Movies", "http://127.0.0.1:8470/tesmo/norvelasx/Night Movies.asx"},
+      {"tv.example.org", " Sport  ", "http://tv.example.org/tesmo/norvelasx/ Sport  .asx"},
+      {"tv.example.org", "ช่องหนึ่ง", "http://tv.example.org/tesmo/norvelasx/ช่องหนึ่ง.asx"},
+      {"tv.example.org", "", "http://tv.example.org/tesmo/norvelasx/.asx"},
+      {"tv.example.org", "a/b", "http://tv.example.org/tesmo/norvelasx/a/b.asx"},
+      {"tv.example.org", "what?x=1", "http://tv.example.org/tesmo/norvelasx/what?x=1.asx"},
+      {"tv.example.org", "#top", "http://tv.example.org/tesmo/norvelasx/#top.asx"},
+      // Stays in the path: the host is fixed before it.
+      {"tv.example.org", "@evil.example", "http://tv.example.org/tesmo/norvelasx/@evil.example.asx"},
   };
-  for (const auto& r : rows) {
-    const std::string got = channelStreamAddress(r.name);
-    EXPECT_EQ(got, r.address) << r.name;
-    EXPECT_EQ(got.rfind(kBase, 0), 0u) << r.name;
-  }
+  for (const auto& r : rows) EXPECT_EQ(addresses::channelAddress(r.host, r.name), r.address) << r.name;
+  EXPECT_EQ(addresses::listAddress("tv.example.org"), "http://tv.example.org/tesmo/list.txt");
+  EXPECT_EQ(addresses::startupStream("127.0.0.1:8470"), "http://127.0.0.1:8470/tesmo/kestrix.asx");
+  EXPECT_EQ(addresses::bannerPage("www.example.org"), "http://www.example.org/first.html");
 }
 
 struct PanelRig : Rig {
@@ -52,18 +50,18 @@ TEST(PlayChannel, EmptiesTheClipboardThenPlaysThenNamesThePlate) {
   PanelRig rig;
   rig["lstLines"].ListIndex = 1;
   rig.doubleClickPanel();
-  EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"clearClipboard", "URL " + kBase + "Night Movies .asx"}));
+  EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"clearClipboard", "URL http://channels.test:8470/tesmo/norvelasx/Night Movies .asx"}));
   EXPECT_EQ(rig.captionAtURL, "Telvane");
   EXPECT_EQ(rig["Label1"].Caption, "Night Movies ");
   rig.doubleClickPanel(5000);  // below the entries: the same selection plays again
   EXPECT_EQ(rig.log.calls.size(), 4u);
-  EXPECT_EQ(rig.log.calls[3], "URL " + kBase + "Night Movies .asx");
+  EXPECT_EQ(rig.log.calls[3], "URL http://channels.test:8470/tesmo/norvelasx/Night Movies .asx");
 }
 
 TEST(PlayChannel, WithNothingSelectedPlaysTheBareBase) {
   PanelRig rig;
   rig.doubleClickPanel();
-  EXPECT_EQ(rig.log.calls.back(), "URL " + kBase + ".asx");
+  EXPECT_EQ(rig.log.calls.back(), "URL http://channels.test:8470/tesmo/norvelasx/.asx");
   EXPECT_EQ(rig["Label1"].Caption, "");
 }
 

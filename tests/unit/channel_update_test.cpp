@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/addresses.h"
-#include "app/app.h"
-#include "app/context.h"
-#include "channels/update.h"
+#include "app/update.h"
 #include "skin/build_form.h"
+#include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
 
@@ -47,86 +46,30 @@ std::string escaped(const std::string& s) {
   return out;
 }
 
-// What the user could see at the moment of a service call.
+// What the user could see at the moment of a service call: the log's state.
 struct Recorder {
   tv::Form* form = nullptr;
   fs::path dir;
-  std::vector<std::string> log;
 
   std::string shown(std::string text) const {
     const std::string d = dir.string();
     if (text.starts_with(d)) text.replace(0, d.size(), "$D");
     return text;
   }
-  void note(const std::string& what) {
+  std::string state() const {
     const fs::path file = dir / "list.txt";
     const std::string disk = fs::is_directory(file) ? "<folder>" : fs::exists(file) ? escaped(slurp(file)) : "<none>";
     const tv::Form& f = *form;
     auto on = [&](const char* name, bool v) { return std::string(name) + (v ? "+" : "-"); };
-    log.push_back(what + " | " + on("14", f["Image14"].Visible) + " " + on("15", f["Image15"].Visible) + " " +
-                  on("f1", f["txtFile1"].Enabled) + " " + on("url", f["txtURL"].Enabled) + " txtFile1='" +
-                  shown(f["txtFile1"].Text) + "' txtFile='" + shown(f["txtFile"].Text) +
-                  "' panel=" + std::to_string(f["lstLines"].List.size()) + " disk=" + disk);
+    return on("14", f["Image14"].Visible) + " " + on("15", f["Image15"].Visible) + " " +
+           on("f1", f["txtFile1"].Enabled) + " " + on("url", f["txtURL"].Enabled) + " txtFile1='" +
+           shown(f["txtFile1"].Text) + "' txtFile='" + shown(f["txtFile"].Text) +
+           "' panel=" + std::to_string(f["lstLines"].List.size()) + " disk=" + disk;
   }
 };
 
-class FakeSystem : public tv::WindowSystem {
- public:
-  explicit FakeSystem(Recorder& r) : r_(r) {}
-  void clearClipboard() override { r_.note("clearClipboard"); }
-  void setMousePointer(int shape) override {
-    pointer = shape;
-    r_.note("pointer " + std::to_string(shape));
-  }
-  void doEvents() override { r_.note("doEvents"); }
-  // Answers in turn; the last one repeats.
-  std::string appPath() override {
-    r_.note("appPath");
-    const std::string answer = appPaths.at(std::min(calls, appPaths.size() - 1));
-    ++calls;
-    return answer;
-  }
-  void endProgram() override { r_.note("endProgram"); }
-  std::int32_t SetWindowPos(std::uintptr_t, std::intptr_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                            std::uint32_t) override {
-    r_.note("SetWindowPos");
-    return 1;
-  }
-  void showError(const std::string& title, const std::string& message) override {
-    r_.note("showError");
-    errors.push_back(title + ": " + message);
-  }
-
-  std::vector<std::string> appPaths;
-  std::size_t calls = 0;
-  int pointer = 0;
-  std::vector<std::string> errors;
-
- private:
-  Recorder& r_;
-};
-
-class FakeDownloader : public tv::Downloader {
- public:
-  explicit FakeDownloader(Recorder& r) : r_(r) {}
-  tv::Download OpenURL(const std::string& address, int dataType) override {
-    r_.note("OpenURL " + address + " " + std::to_string(dataType));
-    ++calls;
-    return answers.at(std::min(calls - 1, answers.size() - 1));
-  }
-  std::vector<tv::Download> answers;
-  std::size_t calls = 0;
-
- private:
-  Recorder& r_;
-};
-
-class NoPlayer : public tv::MediaPlayer {
- public:
-  void setURL(const std::string& url) override { ADD_FAILURE() << "the update played " << url; }
-};
-
-const std::string kAddress(tv::addresses::listAddress);
+// The address the fakes' channel host gives.
+const std::string kAddress = "http://channels.test:8470/tesmo/list.txt";
 const tv::Download kRefused{false, {}, "could not connect to 127.0.0.1:8470 (connection refused)"};
 
 // A real program folder and the fake services, shared by both ways of running
@@ -138,6 +81,8 @@ class ChannelServices : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     recorder.dir = pattern;
     system.appPaths = {pattern};
+    services.log.state = [this] { return recorder.state(); };
+    player.onURL = [] { ADD_FAILURE() << "the update played something"; };
   }
   void TearDown() override { fs::remove_all(recorder.dir); }
 
@@ -145,16 +90,18 @@ class ChannelServices : public ::testing::Test {
   std::string at(const std::string& relative) const { return (dir() / relative).string(); }
   bool ready() const { return (*recorder.form)["Image15"].Visible && !(*recorder.form)["Image14"].Visible; }
   bool done() const { return (*recorder.form)["Image14"].Visible && !(*recorder.form)["Image15"].Visible; }
+  const Names& log() const { return services.log.calls; }
   std::size_t indexOf(const std::string& prefix) const {
-    const auto it = std::find_if(recorder.log.begin(), recorder.log.end(),
-                                 [&](const std::string& e) { return e.starts_with(prefix); });
-    return static_cast<std::size_t>(it - recorder.log.begin());
+    const auto it =
+        std::find_if(log().begin(), log().end(), [&](const std::string& e) { return e.starts_with(prefix); });
+    return static_cast<std::size_t>(it - log().begin());
   }
 
   Recorder recorder;
-  FakeSystem system{recorder};
-  FakeDownloader downloader{recorder};
-  NoPlayer player;
+  tv::test::Services services;
+  tv::test::FakeSystem& system = services.system;
+  tv::test::FakeDownloader& downloader = services.downloader;
+  tv::test::FakePlayer& player = services.player;
 };
 
 class ChannelUpdate : public ChannelServices {
@@ -168,8 +115,8 @@ class ChannelUpdate : public ChannelServices {
   }
   void click() { tv::Image15_Click(ctx, tv::MouseArgs{}); }
 
-  tv::Form form = tv::buildForm();
-  tv::Context ctx{form, system, player, downloader};
+  tv::Form form = tv::buildForm(std::array{tv::GivenText{"txtURL", kAddress}});
+  tv::Context ctx{form, system, player, downloader, std::string(tv::test::kHost)};
 };
 
 TEST_F(ChannelUpdate, RunsItsStepsInOrderAndReplacesTheFile) {
@@ -184,7 +131,7 @@ TEST_F(ChannelUpdate, RunsItsStepsInOrderAndReplacesTheFile) {
       "14+ 15- f1- url- txtFile1='$D/list.txt' txtFile='' panel=1 disk=one\\r\\ntwo\\r\\nthree\\r\\nfour\\r\\n";
   const std::string after = "14+ 15- f1+ url+ txtFile1='$D/list.txt' txtFile='' panel=1 disk=" + escaped(bytes);
   EXPECT_EQ(
-      recorder.log,
+      log(),
       (Names{
           "appPath | 14+ 15- f1+ url+ txtFile1='' txtFile='' panel=1 disk=one\\r\\ntwo\\r\\nthree\\r\\nfour\\r\\n",
           "pointer 11 | " + before,
@@ -262,7 +209,7 @@ TEST_P(ChannelUpdateFailure, TellsTheUserAndKeepsRunning) {
   EXPECT_NE(system.errors[0].find(f.reason), std::string::npos) << system.errors[0];
   // The message comes after the hourglass has gone and the boxes are unlocked.
   EXPECT_LT(indexOf("pointer 0"), indexOf("showError"));
-  EXPECT_NE(recorder.log[indexOf("showError")].find("f1+ url+"), std::string::npos);
+  EXPECT_NE(log()[indexOf("showError")].find("f1+ url+"), std::string::npos);
   EXPECT_EQ(system.pointer, 0);
   EXPECT_TRUE(form["txtFile1"].Enabled);
   EXPECT_TRUE(form["txtURL"].Enabled);
@@ -309,7 +256,7 @@ class ChannelUpdateButton : public ChannelServices {
   const tv::Element* captured() { return app.router().captured(); }
   const Names& panel() { return app.form()["lstLines"].List; }
 
-  tv::App app{system, player, downloader};
+  tv::App app{system, player, downloader, tv::test::kHost};
   float x = 0, y = 0;
 };
 

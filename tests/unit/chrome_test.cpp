@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "fakes.h"
+#include "tests/support/fakes.h"
 
 namespace tv {
 namespace {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
-#include "fakes.h"
+#include <array>
+
 #include "skin/build_form.h"
+#include "tests/support/fakes.h"
 
 namespace tv {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 using test::Rig;
 
 TEST(StartUp, BuiltStateShowsEveryPictureAndTheBoxes) {
-  Form f = buildForm();
+  Form f = buildForm(std::array{GivenText{"txtURL", "http://x.test/list"}});
   for (const Element& e : f.elements()) {
     if (e.kind == Kind::Picture) {
       EXPECT_TRUE(e.Visible) << e.Name;
@@ -19,7 +20,8 @@ TEST(StartUp, BuiltStateShowsEveryPictureAndTheBoxes) {
   EXPECT_TRUE(f["Texturl"].Visible);
   EXPECT_TRUE(f["Image14"].Visible);
   EXPECT_FALSE(f["txtURL"].Visible);
-  EXPECT_EQ(f["txtURL"].Text, "http://" TELVANE_CHANNEL_HOST "/tesmo/list.txt");
+  EXPECT_EQ(f["txtURL"].Text, "http://x.test/list");
+  EXPECT_EQ(f["Texturl"].Text, "");
   EXPECT_EQ(f["Label1"].Caption, "Telvane");
   EXPECT_TRUE(f["lstLines"].List.empty());
 }
@@ -54,6 +56,8 @@ TEST(StartUp, LoadAndFirstResizePlaceEverythingAtTheDefaultSize) {
   EXPECT_FALSE(rig["Texturl"].Visible);
   EXPECT_TRUE(rig["lstLines"].Visible);
   EXPECT_TRUE(rig["Scriptlet1"].Visible);
+  // The list address from the channel host the program was given.
+  EXPECT_EQ(rig["txtURL"].Text, "http://channels.test:8470/tesmo/list.txt");
 }
 
 TEST(ResizeLayout, FollowsFractionalSizesExactly) {

@@ -1,4 +1,4 @@
-#include "platform/form/router.h"
+#include "model/router.h"
 
 #include <gtest/gtest.h>
 

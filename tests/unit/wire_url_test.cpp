@@ -1,4 +1,4 @@
-#include "playback/player/wire_url.h"
+#include "support/wire/wire_url.h"
 
 #include <gtest/gtest.h>
 

@@ -9,23 +9,26 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "fakes.h"
+#include "app/routing_table.h"
+#include "platform/qt/accessible_skin.h"
 #include "platform/qt/host_window.h"
 #include "playback/player/player_component.h"
+#include "tests/support/fakes.h"
 
 namespace tv {
 namespace {
 
 struct Host : ::testing::Test {
-  test::Log log;
-  test::FakeSystem system{log};
-  test::FakePlayer fakePlayer{log};
-  test::FakeDownloader downloader{log};
-  App app{system, fakePlayer, downloader};
+  test::Services services;
+  test::Log& log = services.log;
+  App app{services.system, services.player, services.downloader, test::kHost};
   PlayerComponent player{PlayerOptions{{"--aout=adummy"}}};  // idle: draws black
-  HostWindow window{app, player};
+  HostWindow window{app.form(), app.router(), player};
 
   void SetUp() override {
+    // Wired as the program wires them.
+    app.onComponent = [this](Element& e, Event ev, const MouseArgs& a) { window.componentInput(e, ev, a); };
+    makeSkinAccessible(&window, app.form(), [](const Element& e) { return handles(e.Name); });
     app.load();
     window.show();
     app.resized();
