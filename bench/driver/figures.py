@@ -12,11 +12,6 @@ from harness import AS_NOBODY, cpu_seconds, descendants, now_ns, pss_mb, wait_un
 
 MS = 1e6
 SETTLE = 1.5  # after the first paint: the banner's web engine is up, the start-up stream plays
-UPDATE_BUTTON = (370, 18)
-CENTRE_KNOB = (286, 19)
-TITLE_STRIP = (150, 8)
-PANEL_FIRST_ROW = (590, 54)
-ROW_HEIGHT = 13
 # The player's picture as the window draws it at the start-up size (541 x 337 px
 # above the control strip, 4:3): VLC's window gets the same size.
 PICTURE = (449, 337)
@@ -42,14 +37,28 @@ def launch(s, runs):
     return program, bare, startup
 
 
-def _double_click_row(s, wid, row):
-    s.move_to(wid, PANEL_FIRST_ROW[0], PANEL_FIRST_ROW[1] + row * ROW_HEIGHT)
+def _select_row(s, wid, row):
+    """Makes the panel's row the selection: a click on the first row and the
+    Down key; returns where a double-click then plays it."""
+    first, below = s.panel_rows()
+    if row == 0:
+        return first
+    s.move_to(wid, *first)
+    s.xdotool("click", 1)
+    for _ in range(row):
+        s.xdotool("key", "Down")
+    time.sleep(0.1)
+    return below
+
+
+def _double_click(s, wid, at):
+    s.move_to(wid, *at)
     s.xdotool("click", "--repeat", 2, "--delay", 60, 1)
 
 
 def _update(s, p, wid):
     """A real click on the update button; returns the release's time point."""
-    s.move_to(wid, *UPDATE_BUTTON)
+    s.move_to(wid, *s.point("Image15"))
     before = now_ns()
     s.xdotool("click", 1)
     return p.point("release", after=before, timeout=10)
@@ -68,8 +77,9 @@ def zap(s, runs):
     time.sleep(0.5)
     for _ in range(runs):
         for kind, (row, name) in ZAP_CHANNELS.items():
+            at = _select_row(s, wid, row)
             before = now_ns()
-            _double_click_row(s, wid, row)
+            _double_click(s, wid, at)
             url_set = p.point("url-set", after=before, timeout=5)
             frame = p.point("frame-drawn", after=url_set, timeout=15) if url_set else None
             if not frame:
@@ -209,15 +219,16 @@ def sizing(s, clicks):
     p = s.start_telvane()
     wid = s.window()
     time.sleep(SETTLE)
-    s.move_to(wid, *CENTRE_KNOB)
+    knob, strip = s.point("Image5"), s.point("Image2")
+    s.move_to(wid, *knob)
     actions = []
     for _ in range(clicks):
-        s.move_to(wid, *CENTRE_KNOB)
+        s.move_to(wid, *knob)
         for button in ("mousedown", "mouseup"):
             actions.append(now_ns())
             s.xdotool(button, 1)
             time.sleep(0.25)
-        s.move_to(wid, *TITLE_STRIP)
+        s.move_to(wid, *strip)
         actions.append(now_ns())
         s.xdotool("click", "--repeat", 2, "--delay", 60, 1)
         time.sleep(0.3)

@@ -2,10 +2,15 @@
 a null sound sink, the demo channel server, and the programs under test run
 as the unprivileged user 'nobody' (VLC refuses root; the program then keeps
 its web engine's sandbox, as for any user). Everything started here is
-stopped by its process id when the session ends."""
+stopped by its process id when the session ends. The display starts as
+scripts/lib/stage.sh starts it for the tests and the demo: Xvfb -displayfd
+picks a free display itself, inside the private network namespace and X
+socket folder that scripts/bench gives this driver."""
 
+import json
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -56,9 +61,17 @@ class Proc:
         return self.popen.poll() is None
 
 
+def load_points(build):
+    """Where the skin's elements lie at the default size, in window pixels, as
+    the build generated it from the skin table and the layout."""
+    with open(os.path.join(build, "skin-points", "points.json")) as f:
+        return json.load(f)["elements"]
+
+
 class Session:
     def __init__(self, build, media):
         self.build, self.media = build, media
+        self.points = load_points(build)
         self.tmp = tempfile.mkdtemp(prefix="telvane-bench.")
         os.chmod(self.tmp, 0o755)
         self.home = self.folder("home")
@@ -74,13 +87,13 @@ class Session:
         os.chmod(path, mode)
         return path
 
-    def spawn(self, argv, name, env=None, as_nobody=True):
+    def spawn(self, argv, name, env=None, as_nobody=True, pass_fds=()):
         log = os.path.join(self.tmp, f"{name}.{len(self.procs)}.log")
         out = open(log, "w")
         full = (AS_NOBODY if as_nobody else []) + argv
         started = now_ns()
         popen = subprocess.Popen(full, stdout=out, stderr=subprocess.STDOUT, env=env or self.env,
-                                 stdin=subprocess.DEVNULL, cwd=self.tmp)
+                                 stdin=subprocess.DEVNULL, cwd=self.tmp, pass_fds=pass_fds)
         out.close()
         proc = Proc(popen, log, started)
         self.procs.append(proc)
@@ -112,18 +125,30 @@ class Session:
     # --- the stage -------------------------------------------------------
 
     def start_display(self):
-        for n in range(70, 80):
-            if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                break
-        else:
-            raise RuntimeError("no free display among :70 to :79")
-        self.env["DISPLAY"] = f":{n}"
-        self.spawn(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], "xvfb",
-                   as_nobody=False)
-        if not wait_until(10, lambda: self.quiet(["xdpyinfo"])):
+        """Xvfb on the display number it reports through -displayfd once it
+        listens, then openbox on it."""
+        read_end, write_end = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                   "xvfb", as_nobody=False, pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        end = time.monotonic() + 30
+        while not number.endswith(b"\n") and time.monotonic() < end:
+            if select.select([read_end], [], [], 0.5)[0]:
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
             raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = f":{number.decode().strip()}"
+        # The number comes as soon as the server listens, before it answers;
+        # openbox started that early now and then never manages the first window.
+        if not wait_until(30, lambda: self.quiet(["xdpyinfo"])):
+            raise RuntimeError("Xvfb does not answer")
         self.spawn(["openbox", "--sm-disable"], "openbox", as_nobody=False)
-        if not wait_until(10, lambda: b"window" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])):
+        if not wait_until(30, lambda: b"window" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])):
             raise RuntimeError("openbox did not start")
 
     def start_sound(self):
@@ -200,6 +225,17 @@ class Session:
         x, y = self.origin(wid)
         self.xdotool("mousemove", x + px, y + py)
         time.sleep(0.05)
+
+    def point(self, name):
+        """Where a click reaches the element at the default size: (x, y)."""
+        return self.points[name]["x"], self.points[name]["y"]
+
+    def panel_rows(self):
+        """Window pixels in the channel panel: one in its first row, one below
+        its rows (4 pixels inside its top and bottom: a row holds a line of the
+        panel's 9-pixel font, and the demo lists leave the lower half empty)."""
+        panel = self.points["lstLines"]
+        return (panel["x"], panel["top"] + 4), (panel["x"], panel["top"] + panel["height"] - 4)
 
     def requests(self):
         try:

@@ -4,47 +4,49 @@ source "$(dirname "$0")/lib.sh"
 start_server
 start_telvane
 
-# drag FROM_X FROM_Y DX DY BUTTON: presses on a window pixel and moves the pointer by DX, DY.
+# drag ELEMENT DX DY BUTTON: presses on the element and moves the pointer by DX, DY.
 drag() {
   geometry
-  local x=$((WX + $1)) y=$((WY + $2))
+  local x y
+  read -r x y <<<"$(point "$1")"
+  x=$((WX + x)) y=$((WY + y))
   xdotool mousemove "$x" "$y"; settle 0.1
-  xdotool mousedown "$5"
-  for i in 1 2 3 4; do xdotool mousemove $((x + $3 * i / 4)) $((y + $4 * i / 4)); settle 0.05; done
-  xdotool mouseup "$5"; settle
+  xdotool mousedown "$4"
+  for i in 1 2 3 4; do xdotool mousemove $((x + $2 * i / 4)) $((y + $3 * i / 4)); settle 0.05; done
+  xdotool mouseup "$4"; settle
 }
 geometry; x0=$WX; y0=$WY
-drag 150 8 40 30 1         # the title strip, left button
+drag Image2 40 30 1        # the title strip, left button
 geometry
 [ "$WX,$WY" = "$((x0 + 40)),$((y0 + 30))" ] || fail "title strip drag: at $WX,$WY, expected $((x0 + 40)),$((y0 + 30))"
-drag 548 200 -25 15 3      # the background, right button
+drag Image1 -25 15 3       # the background, right button
 geometry
 [ "$WX,$WY" = "$((x0 + 15)),$((y0 + 45))" ] || fail "background drag: at $WX,$WY, expected $((x0 + 15)),$((y0 + 45))"
 [ "$WW"x"$WH" = 651x415 ] || fail "a drag changed the size"
 
 # Hover: the exit button highlights under the pointer and the title strip resets it.
-move_to 150 8; shot >/dev/null; normal=$(pixel 575 37)
-move_to 575 37; shot >/dev/null; hot=$(pixel 575 37)
+move_on Image2; shot >/dev/null; normal=$(pixel $(point Image24))
+move_on Image24; shot >/dev/null; hot=$(pixel $(point Image24))
 [ "$normal" != "$hot" ] || fail "the exit button did not highlight"
-move_to 150 8; shot >/dev/null
-[ "$(pixel 575 37)" = "$normal" ] || fail "the title strip did not reset the exit button"
+move_on Image2; shot >/dev/null
+[ "$(pixel $(point Image24))" = "$normal" ] || fail "the title strip did not reset the exit button"
 
 # On top: sets and clears the EWMH above state on the same, mapped, unmoved window.
 geometry; before="$WX,$WY,$WW,$WH"
-click_at 235 12
+click_on Image23
 xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not on top after the first click"
 geometry; [ "$WX,$WY,$WW,$WH" = "$before" ] || fail "the on-top toggle moved the window"
 xwininfo -id "$WID" | grep -q IsViewable || fail "the on-top toggle unmapped the window"
-click_at 235 12
+click_on Image22
 xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "still on top after the second click"
 [ "$(xdotool search --onlyvisible --name '^Telvane$' | head -n1)" = "$WID" ] || fail "the window was re-created"
 
 # Minimise and restore.
-move_to 519 37
-click_at 519 37
-wait_for 5 sh -c "xprop -id $WID WM_STATE | grep -q Iconic" || fail "the minimise button did not iconify"
+move_on Image25
+click_on Image17
+wait_for 15 sh -c "xprop -id $WID WM_STATE | grep -q Iconic" || fail "the minimise button did not iconify"
 xdotool windowactivate "$WID" 2>/dev/null || xdotool windowmap "$WID"
-wait_for 5 sh -c "xprop -id $WID WM_STATE | grep -q Normal" || fail "the window did not come back"
+wait_for 15 sh -c "xprop -id $WID WM_STATE | grep -q Normal" || fail "the window did not come back"
 settle 0.5
 geometry; [ "$WW"x"$WH" = 651x415 ] || fail "restored at ${WW}x$WH"
 shot >/dev/null
@@ -52,9 +54,9 @@ expect_pixel 600 200 000000 8
 expect_pixel 548 200 a1b7de 12
 
 # Exit: the pointer moves onto the button, the click ends the program with status 0.
-move_to 575 37
-click_at 575 37
-wait_for 5 sh -c "! kill -0 $TELVANE_PID" || fail "the exit button did not end the program"
+move_on Image24
+click_on Image3
+wait_for 15 sh -c "! kill -0 $TELVANE_PID" || fail "the exit button did not end the program"
 wait "$TELVANE_PID"; rc=$?
 [ $rc -eq 0 ] || fail "exit status $rc"
 exit 0

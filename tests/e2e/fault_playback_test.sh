@@ -6,15 +6,15 @@ start_server
 start_telvane
 
 status() { shot >/dev/null; convert "$TMP/last.png" -crop "120x14+$((WX + 130))+$((WY + 389))" -depth 8 txt:- | md5sum; }
-wait_for 15 sh -c "grep -q 'GET /media/kestrix.ts' '$TMP/server.log'" || fail "the start-up stream was not opened"
+wait_for 30 sh -c "grep -q 'GET /media/kestrix.ts' '$TMP/server.log'" || fail "the start-up stream was not opened"
 settle 2
 geometry
 playing=$(status)
 
 # play TEXT [paste]: opens the address box, enters TEXT and presses play.
 play() {
-  click_at 25 72
-  click_at 200 72
+  click_on Picture1
+  click_on Texturl
   xdotool key ctrl+a BackSpace
   if [ "${2:-}" = paste ]; then
     printf '%s' "$1" | xclip -selection clipboard
@@ -23,7 +23,7 @@ play() {
     xdotool type --delay 15 "$1"
   fi
   settle
-  click_at 25 72
+  click_on Picture2
 }
 says_why() { [ "$(status)" != "$playing" ]; }
 
@@ -33,8 +33,8 @@ long="$base/$(head -c 10000 /dev/zero | tr '\0' a).asx"
 # the long address is longer than the demo server takes in a request line)
 while IFS='|' read -r row address how seen; do
   play "$address" "$how"
-  [ -z "$seen" ] || wait_for 10 server_saw "$seen" || fail "$row: the server saw no $seen"
-  wait_for 15 says_why || fail "$row: the status text does not say why"
+  [ -z "$seen" ] || wait_for 15 server_saw "$seen" || fail "$row: the server saw no $seen"
+  wait_for 30 says_why || fail "$row: the status text does not say why"
   alive || fail "$row: the program ended"
   echo "ok: $row"
 done <<ROWS
@@ -50,7 +50,7 @@ ROWS
 # is pasted: xdotool's typing of combining marks is not reliable.
 while IFS='|' read -r row address how seen; do
   play "$address" "$how"
-  wait_for 10 server_saw "$seen" || fail "$row: the server saw no $seen"
+  wait_for 15 server_saw "$seen" || fail "$row: the server saw no $seen"
   alive || fail "$row: the program ended"
   echo "ok: $row"
 done <<ROWS

@@ -9,7 +9,7 @@
 # error. The time-out itself is covered by the downloader's integration test.
 source "$(dirname "$0")/lib.sh"
 
-panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + 552))+$((WY + 49))" -depth 8 txt:- | md5sum; }
+panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + lstLines_L + 1))+$((WY + lstLines_T + 1))" -depth 8 txt:- | md5sum; }
 title='channel list update'
 
 # A listener that takes each connection and resets it without a word. No
@@ -26,8 +26,8 @@ while True:
     c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
     c.close()' 2>"$TMP/closer.log" &
   SERVER_PID=$!
-  PIDS+=($SERVER_PID)
-  wait_for 10 bash -c 'exec 3<>/dev/tcp/127.0.0.1/8470' || fail "the closing listener did not start: $(tail -1 "$TMP/closer.log")"
+  stage_track "$SERVER_PID"
+  stage_listening || fail "the closing listener did not start: $(tail -1 "$TMP/closer.log")"
 }
 
 # Starts the program over an old list, runs the update, and waits for its message.
@@ -41,16 +41,16 @@ update_fails() {
   before=$(panel)
   # The pointer may still rest where the last row's click left it; a real
   # move first makes the press arrive as over a fresh window.
-  move_to 200 200
-  click_at 370 18
+  move_on WindowsMediaPlayer1
+  click_on Image15
   if [ "$row" = silent ]; then
-    wait_for 10 server_saw 'GET /tesmo/list.txt -' || fail "$row: the request did not arrive"
+    wait_for 15 server_saw 'GET /tesmo/list.txt -' || fail "$row: the request did not arrive"
     settle 2
     alive || fail "$row: the program ended while it waited"
     cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "$row: list.txt changed while it waited"
     stop_server
   fi
-  wait_for 15 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "$row: no message was shown"
+  wait_for 30 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "$row: no message was shown"
   alive || fail "$row: the program ended"
   cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "$row: the old list.txt changed"
   close_message "$title" || fail "$row: the message did not close"

@@ -10,7 +10,7 @@ if [ -z "${TV_STORE_INSIDE:-}" ]; then
 fi
 source "$(dirname "$0")/lib.sh"
 
-panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + 552))+$((WY + 49))" -depth 8 txt:- | md5sum; }
+panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + lstLines_L + 1))+$((WY + lstLines_T + 1))" -depth 8 txt:- | md5sum; }
 title='channel list update'
 
 # update ROW MESSAGE: runs the update with the program already placed; MESSAGE
@@ -21,8 +21,8 @@ update() {
   geometry
   local before
   before=$(panel)
-  move_to 200 200
-  click_at 370 18
+  move_on WindowsMediaPlayer1
+  click_on Image15
   wait_for 30 server_saw 'GET /tesmo/list.txt 200' || fail "$row: no list was served"
   if [ "$message" = yes ]; then
     wait_for 30 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "$row: no message was shown"

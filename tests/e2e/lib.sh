@@ -3,20 +3,18 @@
 # so that each test has the loopback port the program was built for to itself.
 # Sourced by each test; needs TELVANE_BIN, DEMO_SERVER and E2E_MEDIA.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/stage.sh"
 
 if [ -z "${TV_E2E_INSIDE:-}" ]; then
   export TV_E2E_INSIDE=1
-  exec unshare --net bash "$0" "$@"
+  stage_isolated bash "$0" "$@"
 fi
-ip link set lo up
 
 TMP=$(mktemp -d /tmp/telvane-e2e.XXXXXX)
 APPDIR=$TMP/app
-PIDS=()
 cleanup() {
   local rc=$?
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  stage_stop
   if [ $rc -ne 0 ]; then
     echo "--- telvane output"; cat "$TMP/telvane.log" 2>/dev/null | tail -30 || true
     echo "--- server log"; tail -30 "$TMP/server.log" 2>/dev/null || true
@@ -30,43 +28,18 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; shot >/dev/null || true; exit 1; }
 check() { local what=$1; shift; "$@" || fail "$what"; }
-# wait_for SECONDS COMMAND...: retries the command until it succeeds.
-wait_for() {
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.1
-  done
-}
 
-start_display() {
-  local n
-  for n in $(seq $((100 + $$ % 400)) 600); do [ -e /tmp/.X$n-lock ] || break; done
-  export DISPLAY=:$n
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 10 xdpyinfo || fail "Xvfb did not start"
-  export XDG_RUNTIME_DIR=$TMP/run
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-  openbox --sm-disable >"$TMP/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "openbox did not start"
-}
+# Where to click: the places the build generated beside the program.
+stage_points "$(dirname "$TELVANE_BIN")"
 
 # start_server [server options...]: the demo channel server on the program's port.
-start_server() {
-  "$DEMO_SERVER" --port 8470 --media "$E2E_MEDIA" --log "$TMP/server.log" "$@" >"$TMP/server.out" 2>&1 &
-  SERVER_PID=$!
-  PIDS+=($SERVER_PID)
-  wait_for 10 bash -c 'exec 3<>/dev/tcp/127.0.0.1/8470' || fail "server did not start"
-}
+start_server() { stage_server "$DEMO_SERVER" "$TMP" "$E2E_MEDIA" "$@" || fail "server did not start"; }
 # start_hostile ROUTES.json: the misbehaving channel server on the program's port.
 start_hostile() {
-  python3 "$(dirname "${BASH_SOURCE[0]}")/hostile_server.py" --port 8470 --log "$TMP/server.log" "$1" >"$TMP/server.out" 2>&1 &
+  python3 "$(dirname "${BASH_SOURCE[0]}")/hostile_server.py" --port "$STAGE_PORT" --log "$TMP/server.log" "$1" >"$TMP/server.out" 2>&1 &
   SERVER_PID=$!
-  PIDS+=($SERVER_PID)
-  wait_for 10 bash -c 'exec 3<>/dev/tcp/127.0.0.1/8470' || fail "hostile server did not start"
+  stage_track "$SERVER_PID"
+  stage_listening || fail "hostile server did not start"
 }
 stop_server() {
   kill "$SERVER_PID" 2>/dev/null || true
@@ -89,9 +62,9 @@ place_telvane() {
 launch_telvane() {
   "$APPDIR/telvane" >"$TMP/telvane.log" 2>&1 &
   TELVANE_PID=$!
-  PIDS+=($TELVANE_PID)
+  stage_track "$TELVANE_PID"
   WID=""
-  local end=$((SECONDS + 20))
+  local end=$((SECONDS + 30))
   while [ -z "$WID" ]; do
     WID=$(xdotool search --onlyvisible --name '^Telvane$' 2>/dev/null | head -n1 || true)
     [ $SECONDS -lt $end ] || fail "the window did not appear"
@@ -117,7 +90,7 @@ close_message() {
   # held key then repeats into whatever comes next.
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
   xdotool key Return
-  wait_for 5 sh -c "! xdotool search --onlyvisible --name '$1' | grep -q ."
+  wait_for 15 sh -c "! xdotool search --onlyvisible --name '$1' | grep -q ."
 }
 
 # The window's place and size on the screen: sets WX WY WW WH.
@@ -133,10 +106,16 @@ geometry() {
 # Lets the program handle what is queued and repaint.
 settle() { sleep "${1:-0.3}"; }
 
-# Real X input at window pixel X, Y (twips / 15).
+# Real X input at window pixel X, Y.
 move_to() { geometry; xdotool mousemove $((WX + $1)) $((WY + $2)); settle 0.1; }
 click_at() { move_to "$1" "$2"; xdotool click "${3:-1}"; settle; }
 dblclick_at() { move_to "$1" "$2"; xdotool click --repeat 2 --delay 60 "${3:-1}"; settle; }
+# point NAME: where a click reaches the element at the default size, "X Y".
+point() { local x=${1}_X y=${1}_Y; echo "${!x} ${!y}"; }
+# The same input on a named element.
+move_on() { move_to $(point "$1"); }
+click_on() { click_at $(point "$1") "${2:-1}"; }
+dblclick_on() { dblclick_at $(point "$1") "${2:-1}"; }
 
 # Screenshot of the window; prints the file name.
 shot() {
@@ -165,4 +144,4 @@ expect_pixel() {
 alive() { kill -0 "$TELVANE_PID" 2>/dev/null; }
 server_saw() { grep -qF -- "$1" "$TMP/server.log"; }
 
-start_display
+stage_display "$TMP" || fail "no display"

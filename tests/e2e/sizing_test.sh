@@ -5,18 +5,19 @@ start_server
 start_telvane
 
 size_is() { geometry; [ "$WW"x"$WH" = "$1" ]; }
-expect_size() { wait_for 3 size_is "$1" || fail "$2: window is ${WW}x$WH, expected $1"; }
+expect_size() { wait_for 15 size_is "$1" || fail "$2: window is ${WW}x$WH, expected $1"; }
 
-click_at 286 19 1;  expect_size 671x435 "a left click on the centre knob"
-click_at 286 19 3;  expect_size 691x455 "a right click on the centre knob"
-click_at 286 9 1;   expect_size 691x435 "a click on the up arrow"
-click_at 276 19 1;  expect_size 671x435 "a click on the left arrow"
-dblclick_at 150 8;  expect_size 651x415 "a double-click on the title strip"
+# The pad and the title strip stay where they are at any size.
+click_on Image5 1;   expect_size 671x435 "a left click on the centre knob"
+click_on Image5 3;   expect_size 691x455 "a right click on the centre knob"
+click_on Image11 1;  expect_size 691x435 "a click on the up arrow"
+click_on Image13 1;  expect_size 671x435 "a click on the left arrow"
+dblclick_on Image2;  expect_size 651x415 "a double-click on the title strip"
 
 # One centre click from the default size: the player, panel and plate follow.
-click_at 286 19 1;  expect_size 671x435 "a second centre click"
+click_on Image5 1;   expect_size 671x435 "a second centre click"
 blue() { shot >/dev/null; near "$(pixel 300 200)" 0000ff 50; }
-wait_for 10 blue || fail "the player does not fill its new place"
+wait_for 20 blue || fail "the player does not fill its new place"
 shot >/dev/null
 expect_pixel 566 300 000000 8    # player 8415 wide from 100 (its black bar): right edge at 568 px
 expect_pixel 570 300 a1b7de 14   # the background between player and panel

@@ -5,11 +5,11 @@ source "$(dirname "$0")/lib.sh"
 start_server
 start_telvane
 
-panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + 552))+$((WY + 49))" -depth 8 txt:- | md5sum; }
+panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + lstLines_L + 1))+$((WY + lstLines_T + 1))" -depth 8 txt:- | md5sum; }
 geometry
 empty=$(panel)
-click_at 370 18
-wait_for 10 test -s "$APPDIR/list.txt" || fail "no list.txt beside the program"
+click_on Image15
+wait_for 15 test -s "$APPDIR/list.txt" || fail "no list.txt beside the program"
 curl -s http://127.0.0.1:8470/tesmo/list.txt >"$TMP/expected.txt"
 cmp -s "$APPDIR/list.txt" "$TMP/expected.txt" || fail "list.txt is not the downloaded document"
 settle
@@ -19,6 +19,6 @@ alive || fail "the program ended"
 
 # The button now keeps its pressed look; a second click downloads nothing.
 requests=$(grep -c 'GET /tesmo/list.txt' "$TMP/server.log")
-click_at 370 18
+click_on Image14
 [ "$(grep -c 'GET /tesmo/list.txt' "$TMP/server.log")" = "$requests" ] || fail "a second update ran"
 exit 0

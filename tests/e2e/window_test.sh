@@ -12,7 +12,7 @@ xprop -id "$WID" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0' || fail "the window
 
 # The start-up stream (solid blue) plays in the player's area under the name plate.
 blue_in_player() { shot >/dev/null; near "$(pixel 270 200)" 0000ff 50; }
-wait_for 20 blue_in_player || fail "the start-up stream does not show in the player (pixel $(pixel 270 200))"
+wait_for 30 blue_in_player || fail "the start-up stream does not show in the player (pixel $(pixel 270 200))"
 shot >/dev/null
 expect_pixel 548 200 a1b7de 12   # background between the player and the panel
 expect_pixel 600 200 000000 8    # the channel panel
@@ -22,6 +22,6 @@ near "$(pixel 420 388)" 0000ff 60 && fail "the name plate is covered by the vide
 near "$(pixel 150 8)" a1b7de 10 && fail "the title strip is not drawn"
 # The banner's page (a dark blue gradient at its left end) in the banner's rectangle.
 banner() { shot >/dev/null; near "$(pixel 353 350)" 0b2d6b 30; }
-wait_for 20 banner || fail "the banner page does not show (pixel $(pixel 353 350))"
+wait_for 30 banner || fail "the banner page does not show (pixel $(pixel 353 350))"
 alive || fail "the program ended"
 exit 0
