@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <malloc.h>
 
 #include "app/addresses.h"
@@ -34,7 +35,11 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("telvane"));
 
   tv::PlayerComponent player;
-  tv::CurlDownloader downloader;
+  // The download runs on a thread of its own; its result comes back through
+  // the event loop, so the update's remaining steps run on the UI thread.
+  tv::CurlDownloader downloader([&application](std::function<void()> f) {
+    QMetaObject::invokeMethod(&application, std::move(f), Qt::QueuedConnection);
+  });
   tv::QtWindowSystem system;
   tv::App app(system, player, downloader);
   tv::HostWindow window(app, player);

@@ -15,6 +15,7 @@
 #include "playback/player/player_component.h"
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
@@ -43,6 +44,13 @@ int shiftOf(Qt::KeyboardModifiers m) {
 }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A tooltip for server text: plain, and no wider than the screen it shows on.
+QString toolTipFor(std::string_view text, const QWidget* on) {
+  const QScreen* screen = on->screen();
+  const int width = screen ? screen->availableGeometry().width() - 32 : 1000;
+  return plainToolTip(elidedDisplay(text, QToolTip::font(), width));
+}
 
 // The skin's colours through the palette: style sheets would cost several
 // milliseconds before the first paint.
@@ -141,8 +149,13 @@ void HostWindow::syncNative(const Native& n) {
   }
   if (w == list_) {
     listModel_->follow();
-    const QString tip = QString::fromStdString(e.ToolTipText);
-    if (list_->viewport()->toolTip() != tip) list_->viewport()->setToolTip(tip);
+    // Set on every pointer move over the panel; built again only when it changed.
+    if (const std::string_view prefix = shownBytes(e.ToolTipText);
+        tipSize_ != e.ToolTipText.size() || tipPrefix_ != prefix) {
+      tipPrefix_ = prefix;
+      tipSize_ = e.ToolTipText.size();
+      list_->viewport()->setToolTip(toolTipFor(e.ToolTipText, list_));
+    }
   }
   const bool shown = e.Visible && !r.isEmpty();
   if (w->isVisible() != shown) w->setVisible(shown);
@@ -157,7 +170,7 @@ void HostWindow::afterEvent() {
   QRegion dirty;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element& e = elements[i];
-    Look now{pixelRect(e), e.Visible, e.Stretch, e.Caption};
+    Look now{pixelRect(e), e.Visible, e.Stretch, std::string(shownBytes(e.Caption)), e.Caption.size()};
     if (now == looks_[i]) continue;
     dirty += looks_[i].rect;
     dirty += now.rect;
@@ -221,7 +234,7 @@ bool HostWindow::event(QEvent* e) {
     auto* help = static_cast<QHelpEvent*>(e);
     const Element* el = hitTest(app_.form(), toTwips(help->pos().x()), toTwips(help->pos().y()));
     if (el && !el->ToolTipText.empty())
-      QToolTip::showText(help->globalPos(), QString::fromStdString(el->ToolTipText), this);
+      QToolTip::showText(help->globalPos(), toolTipFor(el->ToolTipText, this), this);
     else
       QToolTip::hideText();
     return true;
@@ -252,6 +265,13 @@ void HostWindow::changeEvent(QEvent* e) {
   app_.form().windowStateChanged(minimised ? 1 : 0);
   app_.resized();
   afterEvent();
+}
+
+// A window manager's close is the end of the program, as the exit button is:
+// a running update stops where it is.
+void HostWindow::closeEvent(QCloseEvent* e) {
+  ended_ = true;
+  QWidget::closeEvent(e);
 }
 
 void HostWindow::resize(float& width, float& height) {

@@ -1,6 +1,7 @@
 // The window-system services of the handlers on Qt: the clipboard, the screen's
 // mouse pointer, the event pump, the program's folder, ending the program,
-// keeping the window on top (the EWMH above state) and modal messages.
+// keeping the window on top (the EWMH above state) and modal messages (plain
+// text).
 #pragma once
 
 #include "app/window_system.h"
@@ -18,6 +19,7 @@ class QtWindowSystem : public WindowSystem {
   void doEvents() override;
   std::string appPath() override;
   void endProgram() override;
+  bool ending() const override;
   // Sets or clears _NET_WM_STATE_ABOVE through the window's QWindow, which
   // keeps the window mapped, in place and with the same X id (a widget window
   // flag would re-create it). Returns 0 when hWnd is not our window.
@@ -28,6 +30,7 @@ class QtWindowSystem : public WindowSystem {
  private:
   HostWindow* window_ = nullptr;
   bool waiting_ = false;
+  bool ending_ = false;
 };
 
 }  // namespace tv

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/display_text.h"
+
 namespace tv {
 
 namespace {
@@ -138,7 +140,7 @@ void paintStrip(QPainter& p, const StripLayout& l, const StripView& v) {
     font.setPixelSize(11);
     p.setFont(font);
     p.setPen(kText);
-    const QString text = QFontMetrics(font).elidedText(v.status, Qt::ElideRight, l.status.width());
+    const QString text = QFontMetrics(font).elidedText(displayText(v.status), Qt::ElideRight, l.status.width());
     p.drawText(l.status, Qt::AlignLeft | Qt::AlignVCenter, text);
   }
   p.restore();
