@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QTimer>
 #include <cstdlib>
-#include <functional>
 #include <malloc.h>
 
 #include "app/addresses.h"
@@ -35,12 +34,10 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("telvane"));
 
   tv::PlayerComponent player;
+  tv::QtWindowSystem system;
   // The download runs on a thread of its own; its result comes back through
   // the event loop, so the update's remaining steps run on the UI thread.
-  tv::CurlDownloader downloader([&application](std::function<void()> f) {
-    QMetaObject::invokeMethod(&application, std::move(f), Qt::QueuedConnection);
-  });
-  tv::QtWindowSystem system;
+  tv::CurlDownloader downloader([&system](std::function<void()> f) { system.later(std::move(f)); });
   tv::App app(system, player, downloader);
   tv::HostWindow window(app, player);
   system.attach(&window);

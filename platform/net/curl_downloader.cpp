@@ -269,8 +269,11 @@ Download CurlDownloader::run(const std::string& address, int dataType, Job* job)
   // must not hold the update for longer than one that says nothing.
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds_);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds_);
-  // Every encoding this libcurl decodes; the body we keep is the decoded one.
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  // The body we keep is the decoded one. libcurl decodes every encoding it
+  // knows once this is set, asked for or not; we ask only for the ones a
+  // server makes quickly: cpp-httplib compresses brotli on the fly at its
+  // slowest setting, about 1 MB/s, and a 50 MB list would pass the deadline.
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   // Stops at the status line of an error answer, so an error page is never
   // taken for the document.
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);

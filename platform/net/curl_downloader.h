@@ -40,8 +40,8 @@ class CurlDownloader : public Downloader {
   // unless the address names one, following at most 10 redirects (again only
   // to http or https). Characters a URL may not carry raw (spaces, UTF-8, a
   // stray '%') are percent-encoded on the wire; the caller's string is not
-  // changed. Offers every content encoding libcurl can decode (gzip, deflate,
-  // ...) and returns the decoded document.
+  // changed. Asks for gzip or deflate, decodes whatever content encoding
+  // libcurl knows, and returns the decoded document.
   //
   // Thread: the caller's; blocks until done. Any thread; any number at once.
   //

@@ -32,6 +32,16 @@ void QtWindowSystem::doEvents() {
   QCoreApplication::processEvents();
 }
 
+void QtWindowSystem::later(std::function<void()> f) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [this, f = std::move(f)] {
+        f();
+        if (window_ && !ending()) window_->afterEvent();
+      },
+      Qt::QueuedConnection);
+}
+
 std::string QtWindowSystem::appPath() { return QCoreApplication::applicationDirPath().toStdString(); }
 
 void QtWindowSystem::endProgram() {

@@ -4,6 +4,8 @@
 // text).
 #pragma once
 
+#include <functional>
+
 #include "app/window_system.h"
 
 namespace tv {
@@ -13,6 +15,10 @@ class HostWindow;
 class QtWindowSystem : public WindowSystem {
  public:
   void attach(HostWindow* window) { window_ = window; }
+  // Runs f on the UI thread from the event loop, then brings the window in
+  // line with the model as after any input: how a result that arrives on
+  // another thread reaches a handler. Any thread.
+  void later(std::function<void()> f);
 
   void clearClipboard() override;
   void setMousePointer(int shape) override;
