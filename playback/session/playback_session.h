@@ -77,8 +77,9 @@ class PlaybackSession {
   void onTime(std::uint64_t ticket, std::int64_t ms);    // play time; > 0 is progress
   void onLength(std::uint64_t ticket, std::int64_t ms);  // duration; 0 when unknown
   void onSeekable(std::uint64_t ticket, bool seekable);
-  void onBodyLength(std::uint64_t ticket, bool known);  // whether the HTTP body's length was announced
-  void onFrame(std::uint64_t ticket);                   // a picture was shown: progress
+  // Whether the input's own HTTP response announced the body's length (announcesBodyLength).
+  void onBodyLength(std::uint64_t ticket, bool known);
+  void onFrame(std::uint64_t ticket);  // a picture was shown: progress
   void onEnded(std::uint64_t ticket);
   // The input was a playlist: its entries take its place, in order. Nested
   // playlists are followed to a limited depth and number of entries.

@@ -151,6 +151,9 @@ bool announcesBodyLength(std::string_view responseHead) {
     return {};
   };
   if (valueOf("transfer-encoding:").find("chunked") != std::string_view::npos) return false;
+  // An HLS or DASH manifest's length says nothing of the stream it describes.
+  const std::string_view type = valueOf("content-type:");
+  if (type.find("mpegurl") != std::string_view::npos || type.find("dash+xml") != std::string_view::npos) return false;
   const std::string_view length = valueOf("content-length:");
   if (!length.empty() && isDigit(length[0])) return true;
   // "bytes 0-99/100" has a total; "bytes 0-99/*" has none.

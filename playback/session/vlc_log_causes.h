@@ -24,6 +24,7 @@ Failure classifyVlcLines(const std::vector<std::string_view>& lines);
 // "incoming response:" with the status line and the headers) announces the
 // body's length: a Content-Length, or a Content-Range with a total, and not
 // chunked. A live HTTP stream is sent chunked or until the connection closes.
+// An HLS or DASH manifest's length is not the stream's: false for those.
 bool announcesBodyLength(std::string_view responseHead);
 
 }  // namespace tv

@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"RangeWithoutTotal", "incoming response:\nHTTP/1.1 206 Partial Content\nContent-Range: bytes 0-99/*\n",
                  false},
         HeadCase{"OnlyAtALineStart", "incoming response:\nHTTP/1.1 200 OK\nX-Not-Content-Length: 5\n", false},
+        HeadCase{"ManifestOfALiveStream",
+                 "incoming response:\nHTTP/1.1 200 OK\nContent-Type: application/vnd.apple.mpegurl\n"
+                 "Content-Length: 400\n",
+                 false},
         HeadCase{"LengthMustBeANumber", "incoming response:\nHTTP/1.1 200 OK\nContent-Length: none\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
