@@ -7,6 +7,7 @@
 // else: clicked links go to the user's browser, pop-ups and script-driven
 // navigations are refused, and nothing is written to disk.
 #include "platform/web/banner_abi.h"
+#include "platform/web/renderer_budget.h"
 
 #include <QAuthenticator>
 #include <QChildEvent>
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineFileSystemAccessRequest>
@@ -26,6 +28,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -233,6 +237,51 @@ private:
     BannerPage* m_page;
 };
 
+// Holds the page's renderer to its budget. A page that stays over it is
+// stopped for good: its renderer is killed (a page that spins cannot be asked
+// to stop) and the view hidden, so the banner's place shows the window
+// beneath. Sampling reads a few small files in /proc once a second; the window
+// never waits on the renderer.
+class RendererWatch final : public QObject {
+public:
+    RendererWatch(QWebEnginePage* page, QWidget* view)
+        : QObject(page), m_page(page), m_view(view)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &RendererWatch::sample);
+        m_timer.start(1000);
+    }
+
+private:
+    void sample()
+    {
+        const qint64 pid = m_page->renderProcessPid();
+        const auto now = Clock::now();
+        const double seconds = std::chrono::duration<double>(now - m_last).count();
+        m_last = now;
+        if (pid != m_pid) {  // a new renderer (the first, or after a crash)
+            m_pid = pid;
+            m_rule = tv::web::BudgetRule();
+        }
+        const std::optional<tv::web::ProcessUsage> usage = tv::web::rendererUsage(pid);
+        if (!usage)
+            return;
+        if (const std::optional<std::string> over = m_rule.sample(*usage, seconds)) {
+            m_timer.stop();
+            m_view->hide();
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+            std::fprintf(stderr, "telvane: the banner was stopped: its page used too much %s\n", over->c_str());
+        }
+    }
+
+    using Clock = std::chrono::steady_clock;
+    QWebEnginePage* m_page;
+    QWidget* m_view;
+    QTimer m_timer;
+    Clock::time_point m_last = Clock::now();
+    qint64 m_pid = 0;
+    tv::web::BudgetRule m_rule;
+};
+
 QWidget* createBanner(QWidget* parent, const QUrl& url)
 {
     if (const QString missing = missingWebEnginePart(); !missing.isEmpty()) {
@@ -252,6 +301,7 @@ QWidget* createBanner(QWidget* parent, const QUrl& url)
         fill->setSpacing(0);
         fill->addWidget(view);
     }
+    new RendererWatch(view->page(), view);
     view->load(url);
     return view;
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -21,9 +23,11 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tv::web::test {
 namespace {
@@ -250,6 +254,88 @@ TEST_F(BannerTest, LeavesNoFilesBehind)
         written << files.next();
     EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char('\n')).toStdString();
 }
+
+// The renderer processes below this one: with or without the zygote, the web
+// engine starts them as our descendants.
+std::vector<int> renderers()
+{
+    std::map<int, int> parent;
+    std::vector<int> rendering;
+    QDirIterator procs(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (procs.hasNext()) {
+        const QString dir = procs.next();
+        bool isPid = false;
+        const int pid = QFileInfo(dir).fileName().toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile status(dir + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("PPid:"))
+                parent[pid] = line.mid(5).trimmed().toInt();
+        }
+        QFile cmdline(dir + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("--type=renderer"))
+            rendering.push_back(pid);
+    }
+    std::vector<int> ours;
+    for (int pid : rendering) {
+        for (int p = pid; p > 1; p = parent.count(p) ? parent[p] : 0) {
+            if (p == QCoreApplication::applicationPid()) {
+                ours.push_back(pid);
+                break;
+            }
+        }
+    }
+    return ours;
+}
+
+struct HostilePage {
+    const char* name;
+    const char* script;
+    friend void PrintTo(const HostilePage& c, std::ostream* os) { *os << c.name; }
+};
+
+class BannerBudgetTest : public BannerTest, public testing::WithParamInterface<HostilePage> {};
+
+// A page that takes memory without end or spins a core is stopped: its
+// renderer is gone and the banner's place shows the window beneath it, while
+// the window's own events went on all the time.
+TEST_P(BannerBudgetTest, AHostilePageIsStoppedAndItsPlaceShowsTheWindow)
+{
+    PageServer server({{"/first.html", page("", GetParam().script)}});
+    ASSERT_NE(load(server.url("/first.html")), nullptr);
+    ASSERT_TRUE(waitFor([&] { return showsBannerColour(); }));
+    ASSERT_FALSE(renderers().empty());
+
+    // A timer of the window's thread keeps firing meanwhile.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(100);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitFor([&] { return banner_->isHidden(); }, 40s)) << "the page was not stopped";
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(waitFor([&] { return renderers().empty(); }, 10s)) << "its renderer still runs";
+    EXPECT_GT(ticks, static_cast<int>(seconds * 10 / 2)) << "the window's events stalled";
+    const QColor beneath = window_->palette().color(QPalette::Window);
+    EXPECT_TRUE(waitFor([&] { return QColor(containerImage().pixel(1, 1)) == beneath; }))
+        << QColor(containerImage().pixel(1, 1)).name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BannerBudgetTest,
+    testing::Values(
+        // ArrayBuffers live outside the script heap and its limit; 64 MB
+        // every 100 ms, touched so that they are resident, up to 768 MB.
+        HostilePage{"MemoryHog",
+                    "var keep = []; var t = setInterval(function () {"
+                    "  for (var i = 0; i < 64; i++) keep.push(new Uint8Array(1 << 20).fill(1));"
+                    "  if (keep.length >= 768) clearInterval(t);"
+                    "}, 100);"},
+        HostilePage{"EndlessLoop", "setTimeout(function () { for (;;) {} }, 100);"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BannerLoaderTest, MissingPartsGiveNoBannerAndNoCrash)
 {
