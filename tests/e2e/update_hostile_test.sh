@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The channel list update against a hostile channel server, through the real
 # program: a list that trickles in for longer than anyone waits (the window
-# keeps moving, painting and playing, and the exit button ends the program at
-# once, writing nothing and showing nothing), an error whose reason phrase is
+# keeps moving, painting and playing, and the exit button or the window
+# manager's close ends the program at once, writing nothing and showing nothing), an error whose reason phrase is
 # markup (shown as the literal text, in a box that fits the screen), and a
 # gzip-compressed list (stored and listed decoded).
 source "$(dirname "$0")/lib.sh"
@@ -51,20 +51,33 @@ wait_for 10 changed || fail "trickle: the picture stood still during the downloa
 geometry; x0=$WX; y0=$WY
 drag 150 8 40 30
 wait_for 1 moved_to $((x0 + 40)) $((y0 + 30)) || { geometry; fail "trickle: the window is at $WX,$WY after the drag, expected $((x0 + 40)),$((y0 + 30))"; }
-# The exit button ends the program at once; the update writes and says nothing.
+# ends_at_once ROW: the program ends within a second of now, with status 0,
+# and the update has written nothing and said nothing.
+ends_at_once() {
+  local start took status
+  start=$(now_ms)
+  while alive && [ $(($(now_ms) - start)) -lt 10000 ]; do sleep 0.02; done
+  took=$(($(now_ms) - start))
+  alive && fail "$1: the program still runs 10 s later"
+  set +e; wait "$TELVANE_PID"; status=$?; set -e
+  echo "$1 during the download: the program ended after $took ms, status $status"
+  [ "$status" = 0 ] || fail "$1: exit status $status"
+  [ "$took" -lt 1000 ] || fail "$1: the program took $took ms to end"
+  cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "$1: list.txt changed"
+  [ -z "$(ls "$APPDIR" | grep -v -e '^telvane$' -e '^list.txt$' -e '\.so$')" ] || fail "$1: files were left: $(ls "$APPDIR")"
+  [ -z "$(message_window "$title")" ] || fail "$1: a message was shown"
+}
+# The exit button ends the program at once.
 move_to 575 37
-start=$(now_ms)
 xdotool click 1
-while alive && [ $(($(now_ms) - start)) -lt 10000 ]; do sleep 0.02; done
-took=$(($(now_ms) - start))
-alive && fail "trickle: the program still runs 10 s after the exit button"
-set +e; wait "$TELVANE_PID"; status=$?; set -e
-echo "exit during the download: the program ended after $took ms, status $status"
-[ "$status" = 0 ] || fail "trickle: exit status $status"
-[ "$took" -lt 1000 ] || fail "trickle: the program took $took ms to end"
-cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "trickle: list.txt changed"
-[ -z "$(ls "$APPDIR" | grep -v -e '^telvane$' -e '^list.txt$' -e '\.so$')" ] || fail "trickle: files were left: $(ls "$APPDIR")"
-[ -z "$(message_window "$title")" ] || fail "trickle: a message was shown"
+ends_at_once exit
+# So does the window manager's close (openbox: Alt+F4 on the focused window).
+launch_telvane
+click_at 370 18
+wait_for 10 sh -c "[ \$(grep -c 'GET /tesmo/list.txt' '$TMP/server.log') -ge 2 ]" || fail "close: the request did not arrive"
+xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
+xdotool key alt+F4
+ends_at_once close
 stop_server
 echo "ok: trickle"
 
