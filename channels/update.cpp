@@ -90,9 +90,8 @@ void Image15_Click(Context& c, const MouseArgs&) {
   // 6. The download runs while the window goes on painting and taking input;
   // the rest of the update follows when it has ended.
   const std::string address = f["txtURL"].Text;
-  c.inetDownload.OpenURL(address, 1, [&c, address](Download download) {
-    finishUpdate(c, address, std::move(download));
-  });
+  c.inetDownload.OpenURL(address, 1,
+                         [&c, address](Download download) { finishUpdate(c, address, std::move(download)); });
 }
 
 void Image14_MouseDown(Context& c, const MouseArgs&) { showReady(c.Form1); }

@@ -68,8 +68,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     const auto reasonStart = codeStart == std::string::npos ? codeStart : line.find(' ', codeStart + 1);
     if (reasonStart != std::string::npos) {
       t->reason = line.substr(reasonStart + 1);
-      while (!t->reason.empty() && (t->reason.back() == '\r' || t->reason.back() == '\n'))
-        t->reason.pop_back();
+      while (!t->reason.empty() && (t->reason.back() == '\r' || t->reason.back() == '\n')) t->reason.pop_back();
     }
   }
   return n;
@@ -116,8 +115,8 @@ std::string statusText(long code, const std::string& reason) {
   return text;
 }
 
-std::string describe(CURLcode rc, const Transfer& t, const char* errbuf, long timeout,
-                     std::size_t maxBytes, const std::string& url) {
+std::string describe(CURLcode rc, const Transfer& t, const char* errbuf, long timeout, std::size_t maxBytes,
+                     const std::string& url) {
   const std::string seconds = std::to_string(timeout) + (timeout == 1 ? " second" : " seconds");
   switch (rc) {
     case CURLE_UNSUPPORTED_PROTOCOL:

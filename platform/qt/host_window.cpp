@@ -1,7 +1,6 @@
 #include "platform/qt/host_window.h"
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -11,14 +10,15 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 
-#include "playback/player/player_component.h"
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
+#include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
 
@@ -28,10 +28,14 @@ namespace {
 
 int buttonOf(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -186,11 +190,20 @@ void HostWindow::pointer(QMouseEvent* e) {
   const int shift = shiftOf(e->modifiers());
   Router& router = app_.router();
   switch (e->type()) {
-    case QEvent::MouseButtonPress: router.press(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonDblClick: router.doubleClick(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonRelease: router.release(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseMove: router.move(buttonsOf(e->buttons()), shift, x, y); break;
-    default: return;
+    case QEvent::MouseButtonPress:
+      router.press(buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseButtonDblClick:
+      router.doubleClick(buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseButtonRelease:
+      router.release(buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseMove:
+      router.move(buttonsOf(e->buttons()), shift, x, y);
+      break;
+    default:
+      return;
   }
   if (!ended_) afterEvent();
   timingPoint("dispatched");
@@ -201,15 +214,28 @@ void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
   const QPointF pos(a.X / kTwipsPerPixel, a.Y / kTwipsPerPixel);
   const QSize area = pixelRect(e).size();
   switch (ev) {
-    case Event::MouseDown: player_.mousePress(pos, area); break;
-    case Event::MouseMove: player_.mouseMove(pos, area, a.Button != 0); break;
-    case Event::MouseUp: player_.mouseRelease(pos, area); break;
-    default: break;
+    case Event::MouseDown:
+      player_.mousePress(pos, area);
+      break;
+    case Event::MouseMove:
+      player_.mouseMove(pos, area, a.Button != 0);
+      break;
+    case Event::MouseUp:
+      player_.mouseRelease(pos, area);
+      break;
+    default:
+      break;
   }
 }
 
-void HostWindow::mousePressEvent(QMouseEvent* e) { timingPoint("press"); pointer(e); }
-void HostWindow::mouseReleaseEvent(QMouseEvent* e) { timingPoint("release"); pointer(e); }
+void HostWindow::mousePressEvent(QMouseEvent* e) {
+  timingPoint("press");
+  pointer(e);
+}
+void HostWindow::mouseReleaseEvent(QMouseEvent* e) {
+  timingPoint("release");
+  pointer(e);
+}
 void HostWindow::mouseDoubleClickEvent(QMouseEvent* e) { pointer(e); }
 void HostWindow::mouseMoveEvent(QMouseEvent* e) { pointer(e); }
 
@@ -289,8 +315,10 @@ void HostWindow::move(float left, double top) {
 }
 
 void HostWindow::setWindowState(int state) {
-  if (state == 1) showMinimized();
-  else showNormal();
+  if (state == 1)
+    showMinimized();
+  else
+    showNormal();
 }
 
 std::uintptr_t HostWindow::handle() const {

@@ -15,8 +15,8 @@ QFont skinFont(std::string_view family, float points, bool bold) {
   QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
   // Missing faces ("Tahoma", "MS Sans Serif") fall back to a sans face that has Thai.
   f.setStyleHint(QFont::SansSerif);
-  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"),
-                 QStringLiteral("sans-serif")});
+  f.setFamilies(
+      {f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"), QStringLiteral("sans-serif")});
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0f / 72.0f))));
   f.setBold(bold);
   return f;

@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
 
 #include "platform/qt/display_text.h"
@@ -120,8 +119,9 @@ void paintStrip(QPainter& p, const StripLayout& l, const StripView& v) {
   const QPointF s = QRectF(l.stop).center();
   p.drawRect(QRectF(s.x() - 4, s.y() - 4, 8, 8));
   const QPointF m = QRectF(l.mute).center();
-  p.drawPolygon(QPolygonF({QPointF(m.x() - 6, m.y() - 2), QPointF(m.x() - 3, m.y() - 2), QPointF(m.x() + 1, m.y() - 6),
-                           QPointF(m.x() + 1, m.y() + 6), QPointF(m.x() - 3, m.y() + 2), QPointF(m.x() - 6, m.y() + 2)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(m.x() - 6, m.y() - 2), QPointF(m.x() - 3, m.y() - 2), QPointF(m.x() + 1, m.y() - 6),
+                 QPointF(m.x() + 1, m.y() + 6), QPointF(m.x() - 3, m.y() + 2), QPointF(m.x() - 6, m.y() + 2)}));
   p.setBrush(Qt::NoBrush);
   if (v.muted) {
     p.setPen(QPen(QColor(0xff, 0x70, 0x70), 1.6));

@@ -15,9 +15,7 @@ bool mustEncode(unsigned char c) {
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // Whether the '%' at i starts an escape.
-bool startsEscape(std::string_view s, std::size_t i) {
-  return i + 2 < s.size() && isHex(s[i + 1]) && isHex(s[i + 2]);
-}
+bool startsEscape(std::string_view s, std::size_t i) { return i + 2 < s.size() && isHex(s[i + 1]) && isHex(s[i + 2]); }
 
 void appendEscaped(std::string& out, unsigned char c) {
   out += '%';

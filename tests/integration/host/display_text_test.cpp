@@ -29,21 +29,22 @@ const QString kEllipsis(QChar(0x2026));
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DisplayText,
-    ::testing::Values(
-        Case{"Plain", "News", 10, "News"},
-        Case{"Markup", "<b>x</b>", 10, "<b>x</b>"},
-        Case{"Thai", "ช่อง", 10, QString::fromUtf8("ช่อง")},
-        Case{"ExactlyTheLimit", "abcd", 4, "abcd"},
-        Case{"CutWithEllipsis", "abcdef", 4, "abcd" + kEllipsis},
-        // U+202E makes "evil" read "live"; U+202C ends it.
-        Case{"OverrideRemoved", "\u202Eevil\u202C rtl", 20, "evil rtl"},
-        Case{"EmbeddingsAndIsolatesRemoved", "a\u202Ab\u202Bc\u202Dd\u2066e\u2067f\u2068g\u2069", 20, "abcdefg"},
-        Case{"MarksKept", "a\u200Eb\u200Fc", 20, QString::fromUtf8("a\u200Eb\u200Fc")},
-        // A letter and its mark stay together: the cut goes before both.
-        Case{"CutBeforeACombiningMark", "abce\u0301f", 4, "abc" + kEllipsis},
-        // A character outside the BMP is two UTF-16 units; never split.
-        Case{"CutBeforeASurrogatePair", "abc\U0001F600", 4, "abc" + kEllipsis},
-        Case{"InvalidUtf8Replaced", "a\xff" "b", 10, QString::fromUtf8("a\uFFFDb")}),
+    ::testing::Values(Case{"Plain", "News", 10, "News"}, Case{"Markup", "<b>x</b>", 10, "<b>x</b>"},
+                      Case{"Thai", "ช่อง", 10, QString::fromUtf8("ช่อง")}, Case{"ExactlyTheLimit", "abcd", 4, "abcd"},
+                      Case{"CutWithEllipsis", "abcdef", 4, "abcd" + kEllipsis},
+                      // U+202E makes "evil" read "live"; U+202C ends it.
+                      Case{"OverrideRemoved", "\u202Eevil\u202C rtl", 20, "evil rtl"},
+                      Case{"EmbeddingsAndIsolatesRemoved", "a\u202Ab\u202Bc\u202Dd\u2066e\u2067f\u2068g\u2069", 20,
+                           "abcdefg"},
+                      Case{"MarksKept", "a\u200Eb\u200Fc", 20, QString::fromUtf8("a\u200Eb\u200Fc")},
+                      // A letter and its mark stay together: the cut goes before both.
+                      Case{"CutBeforeACombiningMark", "abce\u0301f", 4, "abc" + kEllipsis},
+                      // A character outside the BMP is two UTF-16 units; never split.
+                      Case{"CutBeforeASurrogatePair", "abc\U0001F600", 4, "abc" + kEllipsis},
+                      Case{"InvalidUtf8Replaced",
+                           "a\xff"
+                           "b",
+                           10, QString::fromUtf8("a\uFFFDb")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // However long the text, only a bounded prefix is read and shown.

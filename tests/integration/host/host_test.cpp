@@ -53,8 +53,8 @@ struct Host : ::testing::Test {
 void doubleClick(QWidget* w, QPoint at) {
   QTest::mousePress(w, Qt::LeftButton, {}, at);
   QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
   QCoreApplication::sendEvent(w, &dbl);
   // Sent raw: QTest drops a release of a button it thinks is already up.
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
@@ -72,10 +72,10 @@ TEST_F(Host, DrawsTheSkinFromTheModel) {
   EXPECT_EQ(window.windowTitle(), "Telvane");
   const QImage shot = window.grab().toImage();
   EXPECT_TRUE(near(shot.pixel(548, 200), qRgb(0xA1, 0xB7, 0xDE), 12));  // background
-  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));           // idle player
-  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));           // channel panel
-  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));            // address toggle tile
-  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));  // title strip
+  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));            // idle player
+  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));            // channel panel
+  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));             // address toggle tile
+  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));   // title strip
   // Hiding an element in the model uncovers what lies below it at the next paint.
   const QRgb exitNormal = shot.pixel(575, 37);
   app.form()["Image24"].Visible = false;
@@ -129,8 +129,11 @@ TEST_F(Host, ScreenReadersCanNameWhatIsUnderThePointer) {
   const struct {
     QPoint at;
     const char* name;
-  } rows[] = {{{575, 37}, "exit button"}, {{370, 18}, "update channel"}, {{286, 19}, "sizing pad, centre"},
-              {{235, 12}, "always on top"}, {{25, 72}, "address toggle"}};
+  } rows[] = {{{575, 37}, "exit button"},
+              {{370, 18}, "update channel"},
+              {{286, 19}, "sizing pad, centre"},
+              {{235, 12}, "always on top"},
+              {{25, 72}, "address toggle"}};
   for (const auto& r : rows) {
     QAccessibleInterface* child = root->childAt(window.mapToGlobal(r.at).x(), window.mapToGlobal(r.at).y());
     ASSERT_NE(child, nullptr) << r.name;

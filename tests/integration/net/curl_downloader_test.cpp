@@ -1,5 +1,7 @@
 // The downloader against a real HTTP server on 127.0.0.1: what comes back,
 // and that every way a fetch can go wrong is a failure with a reason.
+#include "platform/net/curl_downloader.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -13,8 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/net/curl_downloader.h"
 
 #include "tests/support/loopback_port.h"
 
@@ -51,9 +51,7 @@ class TestServer {
     server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(binary(), "application/octet-stream");
     });
-    server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("", "text/plain");
-    });
+    server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     server_.Get("/404", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("error page", "text/plain");
@@ -99,9 +97,8 @@ class TestServer {
     });
     server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/bytes"); });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/hostname");
-    });
+    server_.Get("/to-file",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
     server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(large(), "application/octet-stream");
     });
@@ -115,9 +112,8 @@ class TestServer {
       });
     });
     // Echoes the request target exactly as it arrived on the wire.
-    server_.Get("/echo/.*", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.target, "text/plain");
-    });
+    server_.Get("/echo/.*",
+                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.target, "text/plain"); });
 
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -147,10 +143,10 @@ class TestServer {
 
 struct Case {
   const char* name;
-  const char* path;           // on the test server; "refused" for a closed port
+  const char* path;  // on the test server; "refused" for a closed port
   bool ok;
   const std::string& (*bytes)();  // the document, when ok
-  const char* errorContains;  // when !ok
+  const char* errorContains;      // when !ok
   long timeout = 2;
   std::size_t maxBytes = tv::CurlDownloader::kDefaultMaxBytes;
 };
@@ -177,8 +173,9 @@ TestServer* Downloads::server_ = nullptr;
 TEST_P(Downloads, ReturnsTheDocumentOrSaysWhy) {
   const Case& c = GetParam();
   const std::string path = c.path;
-  const std::string url =
-      path == "refused" ? "http://127.0.0.1:" + std::to_string(tv::test::unusedLoopbackPort()) + "/list.txt" : server_->url(path);
+  const std::string url = path == "refused"
+                              ? "http://127.0.0.1:" + std::to_string(tv::test::unusedLoopbackPort()) + "/list.txt"
+                              : server_->url(path);
 
   tv::CurlDownloader downloader(nullptr, c.timeout, c.maxBytes);
   const tv::Download d = downloader.fetch(url, 1);
@@ -196,23 +193,22 @@ TEST_P(Downloads, ReturnsTheDocumentOrSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Downloads,
-    testing::Values(
-        Case{"binary_bytes_exactly", "/bytes", true, binary, ""},
-        Case{"empty_document", "/empty", true, empty, ""},
-        Case{"not_found", "/404", false, empty, "the server answered 404 Not Found"},
-        Case{"server_error", "/500", false, empty, "the server answered 500"},
-        Case{"not_modified_is_no_document", "/304", false, empty, "the server answered 304"},
-        Case{"cut_body", "/cut", false, empty, "cut off"},
-        Case{"silent_server", "/silent", false, empty, "the document did not arrive within 2 seconds"},
-        Case{"trickling_server", "/slow", false, empty, "the document did not arrive within 2 seconds"},
-        Case{"gzip_decoded", "/gzip", true, decoded, ""},
-        Case{"refused_port", "refused", false, empty, "connection refused"},
-        Case{"redirect_followed", "/redirect", true, binary, ""},
-        Case{"redirect_loop", "/loop", false, empty, "too many redirects"},
-        Case{"redirect_to_local_file", "/to-file", false, empty, "only http:// and https://"},
-        Case{"large_document", "/large", true, large, "", 10},
-        Case{"announced_over_cap", "/bytes", false, empty, "larger than", 2, 10},
-        Case{"unannounced_over_cap", "/unannounced", false, empty, "larger than", 2, 2500}),
+    testing::Values(Case{"binary_bytes_exactly", "/bytes", true, binary, ""},
+                    Case{"empty_document", "/empty", true, empty, ""},
+                    Case{"not_found", "/404", false, empty, "the server answered 404 Not Found"},
+                    Case{"server_error", "/500", false, empty, "the server answered 500"},
+                    Case{"not_modified_is_no_document", "/304", false, empty, "the server answered 304"},
+                    Case{"cut_body", "/cut", false, empty, "cut off"},
+                    Case{"silent_server", "/silent", false, empty, "the document did not arrive within 2 seconds"},
+                    Case{"trickling_server", "/slow", false, empty, "the document did not arrive within 2 seconds"},
+                    Case{"gzip_decoded", "/gzip", true, decoded, ""},
+                    Case{"refused_port", "refused", false, empty, "connection refused"},
+                    Case{"redirect_followed", "/redirect", true, binary, ""},
+                    Case{"redirect_loop", "/loop", false, empty, "too many redirects"},
+                    Case{"redirect_to_local_file", "/to-file", false, empty, "only http:// and https://"},
+                    Case{"large_document", "/large", true, large, "", 10},
+                    Case{"announced_over_cap", "/bytes", false, empty, "larger than", 2, 10},
+                    Case{"unannounced_over_cap", "/unannounced", false, empty, "larger than", 2, 2500}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(DownloaderAddresses, SpacesAndUtf8AreEncodedOnTheWire) {
