@@ -96,6 +96,16 @@ void Image15_Click(Context& c, const MouseArgs&) {
 
 void Image14_MouseDown(Context& c, const MouseArgs&) { showReady(c.Form1); }
 
-void Image14_MouseUp(Context& c, const MouseArgs&) { showDone(c.Form1); }
+// The window takes input while the list arrives, so a press on the pressed
+// button can outlast a failed download, which made the button ready again:
+// its release keeps it ready. txtFile is named only once a list arrived.
+void Image14_MouseUp(Context& c, const MouseArgs&) {
+  Form& f = c.Form1;
+  const bool fetching = !f["txtFile1"].Enabled;
+  if (fetching || !f["txtFile"].Text.empty())
+    showDone(f);
+  else
+    showReady(f);
+}
 
 }  // namespace tv

@@ -11,7 +11,8 @@ namespace tv {
 // While the document arrives the window is busy (pressed look, locked boxes,
 // hourglass) but takes every input as usual.
 void Image15_Click(Context& c, const MouseArgs& a);
-// The update button's pressed look follows a press after the update.
+// The update button's pressed look follows a press after the update (or
+// during it); a release after a failed download leaves the button ready.
 void Image14_MouseDown(Context& c, const MouseArgs& a);
 void Image14_MouseUp(Context& c, const MouseArgs& a);
 

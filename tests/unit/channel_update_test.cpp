@@ -406,6 +406,27 @@ TEST_F(ChannelUpdateButton, TheWindowTakesInputWhileTheListArrives) {
   EXPECT_TRUE(app.form()["txtURL"].Enabled);
 }
 
+// A press on the pressed button that outlasts a failed download: the
+// release leaves the button ready, and the user can try again.
+TEST_F(ChannelUpdateButton, APressHeldThroughAFailureLeavesTheButtonReady) {
+  downloader.hold = true;
+  downloader.answers = {kRefused, tv::Download{true, "A\r\n", {}}};
+  press();
+  release();
+  press();  // on Image14, while the list arrives
+  EXPECT_TRUE(ready());
+  downloader.arrive();
+  ASSERT_EQ(system.errors.size(), 1u);
+  release();
+  EXPECT_TRUE(ready());
+  downloader.hold = false;
+  press();
+  release();
+  EXPECT_EQ(downloader.calls, 2u);
+  EXPECT_EQ(panel(), Names{"A"});
+  EXPECT_TRUE(done());
+}
+
 // A click on the exit button, lit up first by the pointer over it.
 void pressExit(tv::App& app) {
   const tv::Element& exit = app.form()["Image24"];
