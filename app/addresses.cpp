@@ -1,5 +1,7 @@
 #include "app/addresses.h"
 
+#include "support/wire/wire_url.h"
+
 namespace tv::addresses {
 
 namespace {
@@ -17,7 +19,7 @@ std::string listAddress(std::string_view channelHost) { return on(channelHost, "
 
 std::string channelAddress(std::string_view channelHost, std::string_view name) {
   std::string address = on(channelHost, "/tesmo/norvelasx/");
-  address += name;
+  address += nameInPath(name);
   address += ".asx";
   return address;
 }

@@ -10,8 +10,9 @@ namespace tv::addresses {
 
 // The channel list document.
 std::string listAddress(std::string_view channelHost);
-// A channel's playlist: the channel base, the name as it stands and ".asx". The
-// name only ever extends the base's path; the host is fixed before it.
+// A channel's playlist: the channel base, the name and ".asx". The name stays
+// one piece of the path, its suffix with it: its '?' and '#' are encoded
+// (nameInPath); everything else, spaces and all, stands as it is.
 std::string channelAddress(std::string_view channelHost, std::string_view name);
 // What the player opens when the window is built.
 std::string startupStream(std::string_view channelHost);

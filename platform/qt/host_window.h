@@ -32,6 +32,8 @@ class HostWindow : public QWidget, public WindowBackend {
   void afterEvent();
   // Stops taking input: the program is ending.
   void end() { ended_ = true; }
+  // Whether the program is ending: end() ran or the window was closed.
+  bool ended() const { return ended_; }
 
   // Pointer input on the player's element, for its own control strip.
   void componentInput(Element& e, Event ev, const MouseArgs& a);
@@ -56,6 +58,7 @@ class HostWindow : public QWidget, public WindowBackend {
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
@@ -63,12 +66,14 @@ class HostWindow : public QWidget, public WindowBackend {
     Element* element;
     QWidget* widget;
   };
-  // What of an element shows on screen, as last drawn.
+  // What of an element shows on screen, as last drawn. Of a caption only the
+  // part that can show is kept: comparing it costs the same whatever its length.
   struct Look {
     QRect rect;
     bool visible = false;
     bool stretch = false;
     std::string caption;
+    std::size_t captionSize = 0;
     bool operator==(const Look&) const = default;
   };
   void pointer(QMouseEvent* e);
@@ -81,6 +86,9 @@ class HostWindow : public QWidget, public WindowBackend {
   SkinPainter painter_;
   std::vector<Native> natives_;
   std::vector<Look> looks_;
+  // The panel's tooltip source as last set, in the same bounded form.
+  std::string tipPrefix_;
+  std::size_t tipSize_ = 0;
   ChannelListView* list_ = nullptr;
   ChannelListModel* listModel_ = nullptr;
   QWidget* banner_ = nullptr;

@@ -37,12 +37,19 @@ class FakeSystem : public WindowSystem {
     pointer = shape;
     log_.add("pointer " + std::to_string(shape));
   }
-  void doEvents() override { log_.add("doEvents"); }
+  void doEvents() override {
+    log_.add("doEvents");
+    if (duringEvents) duringEvents();
+  }
   std::string appPath() override {
     log_.add("appPath");
     return inTurn(appPaths, appPathCalls++);
   }
-  void endProgram() override { log_.add("end"); }
+  void endProgram() override {
+    log_.add("end");
+    ended = true;
+  }
+  bool ending() const override { return ended; }
   std::int32_t SetWindowPos(std::uintptr_t, std::intptr_t after, std::int32_t x, std::int32_t y, std::int32_t cx,
                             std::int32_t cy, std::uint32_t flags) override {
     log_.add("SetWindowPos " + std::to_string(after) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
@@ -58,6 +65,9 @@ class FakeSystem : public WindowSystem {
   std::size_t appPathCalls = 0;
   int pointer = 0;
   std::vector<std::string> errors;  // "title: message"
+  bool ended = false;
+  // What the events pending at the pump do.
+  std::function<void()> duringEvents;
 
  private:
   Log& log_;
@@ -79,12 +89,25 @@ class FakePlayer : public MediaPlayer {
 class FakeDownloader : public Downloader {
  public:
   explicit FakeDownloader(Log& log) : log_(log) {}
-  Download OpenURL(const std::string& address, int type) override {
+  // Answers at once, from inside the call, unless held: then the answer waits for arrive().
+  void OpenURL(const std::string& address, int type, DownloadDone done) override {
     log_.add("OpenURL " + address + " " + std::to_string(type));
-    return inTurn(answers, calls++);
+    Download answer = inTurn(answers, calls++);
+    if (!hold) return done(std::move(answer));
+    pending = [done = std::move(done), answer = std::move(answer)] { done(answer); };
+  }
+  // The held download's answer arrives; false when none is running.
+  bool arrive() {
+    if (!pending) return false;
+    auto deliver = std::move(pending);
+    pending = nullptr;
+    deliver();
+    return true;
   }
   std::vector<Download> answers{Download{.ok = true, .bytes = "", .error = ""}};
   std::size_t calls = 0;
+  bool hold = false;
+  std::function<void()> pending;
 
  private:
   Log& log_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/addresses.h"
+#include "support/wire/wire_url.h"
 #include "tests/support/fakes.h"
 
 namespace tv {
@@ -10,22 +11,49 @@ namespace {
 
 using test::Rig;
 
-TEST(Addresses, FormedFromTheHostWithNamesJoinedAsTheyStand) {
+// The name is one piece of the path with ".asx" after it: the address the
+// handler hands the player, and what then goes on the wire.
+TEST(ChannelAddress, TheNameStaysInThePathWithItsSuffix) {
   const struct {
-    std::string_view host, name, address;
+    std::string_view name, address, wire;
   } rows[] = {
-      {"tv.example.org", "News", "http://tv.example.org/tesmo/norvelasx/News.asx"},
-      {"127.0.0.1:8470", "Night Movies", "http://127.0.0.1:8470/tesmo/norvelasx/Night Movies.asx"},
-      {"tv.example.org", " Sport  ", "http://tv.example.org/tesmo/norvelasx/ Sport  .asx"},
-      {"tv.example.org", "ช่องหนึ่ง", "http://tv.example.org/tesmo/norvelasx/ช่องหนึ่ง.asx"},
-      {"tv.example.org", "", "http://tv.example.org/tesmo/norvelasx/.asx"},
-      {"tv.example.org", "a/b", "http://tv.example.org/tesmo/norvelasx/a/b.asx"},
-      {"tv.example.org", "what?x=1", "http://tv.example.org/tesmo/norvelasx/what?x=1.asx"},
-      {"tv.example.org", "#top", "http://tv.example.org/tesmo/norvelasx/#top.asx"},
+      {"News", "http://tv.example.org/tesmo/norvelasx/News.asx", "http://tv.example.org/tesmo/norvelasx/News.asx"},
+      {"Night Movies", "http://tv.example.org/tesmo/norvelasx/Night Movies.asx",
+       "http://tv.example.org/tesmo/norvelasx/Night%20Movies.asx"},
+      {" Sport  ", "http://tv.example.org/tesmo/norvelasx/ Sport  .asx",
+       "http://tv.example.org/tesmo/norvelasx/%20Sport%20%20.asx"},
+      {"ช่อง", "http://tv.example.org/tesmo/norvelasx/ช่อง.asx",
+       "http://tv.example.org/tesmo/norvelasx/%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87.asx"},
+      {"", "http://tv.example.org/tesmo/norvelasx/.asx", "http://tv.example.org/tesmo/norvelasx/.asx"},
+      // Would start the query or the fragment and push ".asx" out of the path.
+      {"q?x=1", "http://tv.example.org/tesmo/norvelasx/q%3Fx=1.asx",
+       "http://tv.example.org/tesmo/norvelasx/q%3Fx=1.asx"},
+      {"hash#frag", "http://tv.example.org/tesmo/norvelasx/hash%23frag.asx",
+       "http://tv.example.org/tesmo/norvelasx/hash%23frag.asx"},
+      {"#top?", "http://tv.example.org/tesmo/norvelasx/%23top%3F.asx",
+       "http://tv.example.org/tesmo/norvelasx/%23top%3F.asx"},
+      // A bare '%' is made valid on the wire; an escape the name holds stays one.
+      {"100%", "http://tv.example.org/tesmo/norvelasx/100%.asx", "http://tv.example.org/tesmo/norvelasx/100%25.asx"},
+      {"50%off", "http://tv.example.org/tesmo/norvelasx/50%off.asx",
+       "http://tv.example.org/tesmo/norvelasx/50%25off.asx"},
+      {"a%20b", "http://tv.example.org/tesmo/norvelasx/a%20b.asx", "http://tv.example.org/tesmo/norvelasx/a%20b.asx"},
+      // The path goes on under the same server, as the server's list says.
+      {"a/b", "http://tv.example.org/tesmo/norvelasx/a/b.asx", "http://tv.example.org/tesmo/norvelasx/a/b.asx"},
+      {"../../x", "http://tv.example.org/tesmo/norvelasx/../../x.asx",
+       "http://tv.example.org/tesmo/norvelasx/../../x.asx"},
       // Stays in the path: the host is fixed before it.
-      {"tv.example.org", "@evil.example", "http://tv.example.org/tesmo/norvelasx/@evil.example.asx"},
+      {"@evil.example:1", "http://tv.example.org/tesmo/norvelasx/@evil.example:1.asx",
+       "http://tv.example.org/tesmo/norvelasx/@evil.example:1.asx"},
   };
-  for (const auto& r : rows) EXPECT_EQ(addresses::channelAddress(r.host, r.name), r.address) << r.name;
+  for (const auto& r : rows) {
+    const std::string got = addresses::channelAddress("tv.example.org", r.name);
+    EXPECT_EQ(got, r.address) << r.name;
+    EXPECT_EQ(wireUrl(got), r.wire) << r.name;
+  }
+}
+
+TEST(Addresses, FormedFromTheHostsAsGiven) {
+  EXPECT_EQ(addresses::channelAddress("127.0.0.1:8470", "News"), "http://127.0.0.1:8470/tesmo/norvelasx/News.asx");
   EXPECT_EQ(addresses::listAddress("tv.example.org"), "http://tv.example.org/tesmo/list.txt");
   EXPECT_EQ(addresses::startupStream("127.0.0.1:8470"), "http://127.0.0.1:8470/tesmo/kestrix.asx");
   EXPECT_EQ(addresses::bannerPage("www.example.org"), "http://www.example.org/first.html");

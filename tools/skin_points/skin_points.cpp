@@ -24,6 +24,7 @@ struct NoSystem : tv::WindowSystem {
   void doEvents() override {}
   std::string appPath() override { return {}; }
   void endProgram() override {}
+  bool ending() const override { return false; }
   std::int32_t SetWindowPos(std::uintptr_t, std::intptr_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                             std::uint32_t) override {
     return 1;
@@ -34,7 +35,7 @@ struct NoPlayer : tv::MediaPlayer {
   void setURL(const std::string&) override {}
 };
 struct NoDownloader : tv::Downloader {
-  tv::Download OpenURL(const std::string&, int) override { return {}; }
+  void OpenURL(const std::string&, int, tv::DownloadDone) override {}
 };
 
 struct Point {
