@@ -1,6 +1,6 @@
 #include "platform/qt/channel_list_model.h"
 
-#include "platform/qt/display_text.h"
+#include "support/display_text/display_text.h"
 
 namespace tv {
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "platform/qt/channel_list_model.h"
-#include "platform/qt/display_text.h"
+#include "support/display_text/display_text.h"
 #include "platform/qt/native_widgets.h"
 #include "support/timing/timing.h"
 #include "platform/qt/twips.h"

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QWindow>
 
-#include "platform/qt/display_text.h"
+#include "support/display_text/display_text.h"
 #include "platform/qt/host_window.h"
 
 namespace tv {

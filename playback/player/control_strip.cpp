@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "platform/qt/display_text.h"
+#include "support/display_text/display_text.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/display_text.h"
+#include "support/display_text/display_text.h"
 
 #include <QFont>
 #include <QFontMetrics>

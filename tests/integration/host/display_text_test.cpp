@@ -1,6 +1,6 @@
 // Server text as the screen shows it: bounded, cut between graphemes, and with
 // no bidi control left that could make a name read as different text.
-#include "platform/qt/display_text.h"
+#include "support/display_text/display_text.h"
 
 #include <gtest/gtest.h>
 

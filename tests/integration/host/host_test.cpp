@@ -13,7 +13,7 @@
 
 #include "app/routing_table.h"
 #include "platform/qt/accessible_skin.h"
-#include "platform/qt/display_text.h"
+#include "support/display_text/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "playback/player/player_component.h"
