@@ -24,7 +24,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # answers_drag: a drag by the title strip moves the window within a second.
 answers_drag() {
   geometry
-  local x0=$WX y0=$WY x=$((WX + 150)) y=$((WY + 8))
+  local x0=$WX y0=$WY x=$((WX + Image2_X)) y=$((WY + Image2_Y))
   xdotool mousemove "$x" "$y"; settle 0.1
   xdotool mousedown 1
   local start
@@ -37,31 +37,36 @@ answers_drag() {
   xdotool mouseup 1
   settle 0.1
 }
-ROW=13  # the panel's row height in pixels
-row_y() { echo $((48 + ROW * $1 + ROW / 2)); }
+# next_row: the Down key selects the next row, and a double-click below the rows plays it.
+next_row() {
+  xdotool key Down
+  dblclick_at "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
+}
 
-click_at 370 18
+click_on Image15
 wait_for 30 sh -c "[ \$(stat -c %s '$APPDIR/list.txt' 2>/dev/null || echo 0) -eq $(stat -c %s "$TMP/list.bin") ]" ||
   fail "the list was not stored"
 settle 1
 answers_drag "after the update"
 
 # Each name's playlist path as the server receives it.
-dblclick_at 590 "$(row_y 0)"
-wait_for 10 server_saw 'GET /tesmo/norvelasx/q%3Fx=1.asx' || fail "'q?x=1' was not requested as one path: $(grep norvelasx "$TMP/server.log")"
-dblclick_at 590 "$(row_y 1)"
-wait_for 10 server_saw 'GET /tesmo/norvelasx/hash%23frag.asx' || fail "'hash#frag' was not requested as one path: $(grep norvelasx "$TMP/server.log" | tail -1)"
-dblclick_at 590 "$(row_y 2)"
-wait_for 10 sh -c "grep -q 'dots.asx' '$TMP/server.log'" || fail "'../../dots' was not requested"
+dblclick_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"
+wait_for 15 server_saw 'GET /tesmo/norvelasx/q%3Fx=1.asx' || fail "'q?x=1' was not requested as one path: $(grep norvelasx "$TMP/server.log")"
+next_row
+wait_for 15 server_saw 'GET /tesmo/norvelasx/hash%23frag.asx' || fail "'hash#frag' was not requested as one path: $(grep norvelasx "$TMP/server.log" | tail -1)"
+next_row
+wait_for 15 sh -c "grep -q 'dots.asx' '$TMP/server.log'" || fail "'../../dots' was not requested"
 echo "'../../dots' reached the server as: $(grep 'dots.asx' "$TMP/server.log" | head -1)"
 
-# The 50 MB name: selected, pointed at (its tooltip), played (the name plate).
-click_at 590 "$(row_y 3)"
+# The 50 MB name: selected, pointed at (the panel's tooltip is the selected
+# name), played (the name plate).
+xdotool key Down
+settle
 answers_drag "the huge name selected"
-move_to 600 "$(row_y 3)"
+move_to "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
 settle 1.5  # the tooltip shows
 answers_drag "the huge name's tooltip"
-dblclick_at 590 "$(row_y 3)"
+dblclick_at "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
 answers_drag "the huge name played"
 alive || fail "the program ended"
 exit 0

@@ -20,16 +20,18 @@ EOF
 }
 old_list() { mkdir -p "$APPDIR"; printf 'Old One\r\nOld Two\r\n' >"$APPDIR/list.txt"; cp "$APPDIR/list.txt" "$TMP/old.txt"; }
 player_area() { shot >/dev/null; convert "$TMP/last.png" -crop "200x150+$((WX + 100))+$((WY + 100))" -depth 8 txt:- | md5sum; }
-panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + 552))+$((WY + 49))" -depth 8 txt:- | md5sum; }
+panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + lstLines_L + 1))+$((WY + lstLines_T + 1))" -depth 8 txt:- | md5sum; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# drag FROM_X FROM_Y DX DY: the left button pressed on a window pixel, moved, released.
+# drag ELEMENT DX DY: the left button pressed on the element, moved, released.
 drag() {
   geometry
-  local x=$((WX + $1)) y=$((WY + $2))
+  local x y
+  read -r x y <<<"$(point "$1")"
+  x=$((WX + x)) y=$((WY + y))
   xdotool mousemove "$x" "$y"; settle 0.1
   xdotool mousedown 1
-  for i in 1 2 3 4; do xdotool mousemove $((x + $3 * i / 4)) $((y + $4 * i / 4)); settle 0.05; done
+  for i in 1 2 3 4; do xdotool mousemove $((x + $2 * i / 4)) $((y + $3 * i / 4)); settle 0.05; done
   xdotool mouseup 1
 }
 # moved_to X Y: the window stands at X, Y.
@@ -40,7 +42,7 @@ serve '{"body": "Trickled One\r\nTrickled Two\r\nTrickled Three\r\n", "trickle":
 old_list
 place_telvane
 launch_telvane
-click_at 370 18
+click_on Image15
 wait_for 10 server_saw 'GET /tesmo/list.txt' || fail "trickle: the request did not arrive"
 settle 1
 # The picture goes on changing while the list arrives.
@@ -49,7 +51,7 @@ changed() { [ "$(player_area)" != "$before" ]; }
 wait_for 10 changed || fail "trickle: the picture stood still during the download"
 # The window follows a drag at once.
 geometry; x0=$WX; y0=$WY
-drag 150 8 40 30
+drag Image2 40 30
 wait_for 1 moved_to $((x0 + 40)) $((y0 + 30)) || { geometry; fail "trickle: the window is at $WX,$WY after the drag, expected $((x0 + 40)),$((y0 + 30))"; }
 # ends_at_once ROW: the program ends within a second of now, with status 0,
 # and the update has written nothing and said nothing.
@@ -68,12 +70,12 @@ ends_at_once() {
   [ -z "$(message_window "$title")" ] || fail "$1: a message was shown"
 }
 # The exit button ends the program at once.
-move_to 575 37
+move_on Image24
 xdotool click 1
 ends_at_once exit
 # So does the window manager's close (openbox: Alt+F4 on the focused window).
 launch_telvane
-click_at 370 18
+click_on Image15
 wait_for 10 sh -c "[ \$(grep -c 'GET /tesmo/list.txt' '$TMP/server.log') -ge 2 ]" || fail "close: the request did not arrive"
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
 xdotool key alt+F4
@@ -85,7 +87,7 @@ echo "ok: trickle"
 serve '{"status": 404, "reason": "<b><font size=7 color=red>BIG RED</font></b><img src=\"/usr/share/pixmaps/debian-logo.png\" width=40000 height=40000>"}'
 old_list
 launch_telvane
-click_at 370 18
+click_on Image15
 wait_for 15 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "reason: no message was shown"
 settle 0.5
 box=$(message_window "$title")
@@ -110,7 +112,7 @@ old_list
 launch_telvane
 geometry
 empty=$(panel)
-click_at 370 18
+click_on Image15
 printf 'Gzip One\r\nGzip Two\r\n' >"$TMP/decoded.txt"
 stored() { cmp -s "$APPDIR/list.txt" "$TMP/decoded.txt"; }
 wait_for 10 stored || fail "gzip: list.txt is not the decoded list ($(head -c 40 "$APPDIR/list.txt" | od -c | head -2))"
