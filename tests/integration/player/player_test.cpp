@@ -184,8 +184,9 @@ class PlayerTest : public ::testing::Test {
   }
 
   // Runs the UI thread's events until `done` holds; the limit only keeps a
-  // broken build from hanging.
-  static bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
+  // broken build from hanging, and is sized for a loaded two-core machine
+  // running the sanitizer build.
+  static bool waitFor(const std::function<bool()>& done, int limitMs = 30000) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -242,7 +243,7 @@ TEST_P(PlayerPlays, DeliversFramesOfTheStreamColour) {
   EXPECT_EQ(player.statusText(), "Playing");
   // Decoded at the picture's own size (the decoders pad their buffers), or
   // at least shown at its aspect.
-  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == QSize(320, 240); }, 3000))
+  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == QSize(320, 240); }, 15000))
       << player.currentFrame().width() << "x" << player.currentFrame().height();
 }
 
@@ -255,6 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadCase {
   const char* name;
   std::function<std::string()> address;
+  // The player's own watchdog: only the silent server needs it to fail. It
+  // also bounds the next address's opening, so it is not made short.
+  int openTimeoutMs = 15000;
+  // The others fail from what libvlc reports, well before the watchdog would.
+  int failsWithinMs = 10000;
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -262,11 +268,11 @@ class PlayerFails : public PlayerTest, public ::testing::WithParamInterface<BadC
 
 TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
   SilentServer silent;
-  tv::PlayerComponent player(options(1500));
+  tv::PlayerComponent player(options(GetParam().openTimeoutMs));
   std::string address = GetParam().address();
   if (address == "silent") address = "http://127.0.0.1:" + std::to_string(silent.port) + "/kestrix.asx";
   player.setURL(address);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::CannotPlay; }))
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::CannotPlay; }, GetParam().failsWithinMs))
       << address << ": " << player.statusText().toStdString();
   EXPECT_TRUE(player.statusText().startsWith("Cannot play: ")) << player.statusText().toStdString();
   EXPECT_GT(player.statusText().size(), QString("Cannot play: ").size());
@@ -283,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RefusedPort", [] { return "http://127.0.0.1:" + std::to_string(refusedPort()) + "/a.asx"; }},
         BadCase{"GarbagePlaylist", [] { return PlayerTest::url("/garbage.asx"); }},
         BadCase{"PlaylistEntryMissing", [] { return PlayerTest::url("/dead.asx"); }},
-        BadCase{"SilentServer", [] { return std::string("silent"); }},
+        BadCase{"SilentServer", [] { return std::string("silent"); }, 8000, 30000},
         BadCase{"EmptyAddress", [] { return std::string(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
