@@ -29,11 +29,16 @@ bool handles(std::string_view element);
 // Maps a pointer event of the router to its routing-table event.
 constexpr On toOn(Event e) {
   switch (e) {
-    case Event::MouseDown: return On::MouseDown;
-    case Event::MouseMove: return On::MouseMove;
-    case Event::MouseUp: return On::MouseUp;
-    case Event::Click: return On::Click;
-    case Event::DblClick: return On::DblClick;
+    case Event::MouseDown:
+      return On::MouseDown;
+    case Event::MouseMove:
+      return On::MouseMove;
+    case Event::MouseUp:
+      return On::MouseUp;
+    case Event::Click:
+      return On::Click;
+    case Event::DblClick:
+      return On::DblClick;
   }
   return On::Click;
 }

@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
   tv::CurlDownloader downloader([&system](std::function<void()> f) { system.later(std::move(f)); });
   tv::App app(system, player, downloader, TELVANE_CHANNEL_HOST);
   tv::HostWindow window(app.form(), app.router(), player);
-  app.onComponent = [&window](tv::Element& e, tv::Event ev, const tv::MouseArgs& a) { window.componentInput(e, ev, a); };
+  app.onComponent = [&window](tv::Element& e, tv::Event ev, const tv::MouseArgs& a) {
+    window.componentInput(e, ev, a);
+  };
   tv::makeSkinAccessible(&window, app.form(), [](const tv::Element& e) { return tv::handles(e.Name); });
   system.attach(&window);
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "model/window_system.h"
 #include "model/downloader.h"
 #include "model/form.h"
-#include "model/router.h"
 #include "model/media_player.h"
+#include "model/router.h"
+#include "model/window_system.h"
 
 namespace tv {
 

@@ -25,8 +25,8 @@ struct Element {
   bool Visible = true;
   bool Enabled = true;
   bool Stretch = false;
-  std::string Caption;      // label
-  std::string Text;         // text box; a list box's text is its selected entry (see text())
+  std::string Caption;  // label
+  std::string Text;     // text box; a list box's text is its selected entry (see text())
   std::string ToolTipText;
 
   // List box entries, UTF-8, in the order they were added, and the selected one (-1: none).
@@ -40,9 +40,7 @@ struct Element {
   const std::string& text() const;
 
   // Half-open: the left and top edges belong to the element, the right and bottom do not.
-  bool contains(float x, float y) const {
-    return x >= Left && x < Left + Width && y >= Top && y < Top + Height;
-  }
+  bool contains(float x, float y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }
 };
 
 }  // namespace tv

@@ -5,8 +5,7 @@
 
 namespace tv {
 
-Form::Form(const ElementInit* rows, std::size_t count, float width, float height)
-    : width_(width), height_(height) {
+Form::Form(const ElementInit* rows, std::size_t count, float width, float height) : width_(width), height_(height) {
   elements_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const ElementInit& r = rows[i];
@@ -39,9 +38,7 @@ Element& Form::operator[](std::string_view name) {
   std::abort();
 }
 
-const Element& Form::operator[](std::string_view name) const {
-  return const_cast<Form&>(*this)[name];
-}
+const Element& Form::operator[](std::string_view name) const { return const_cast<Form&>(*this)[name]; }
 
 void Form::applySize(float w, float h) {
   if (w == width_ && h == height_) return;

@@ -13,13 +13,13 @@
 #include <algorithm>
 
 #include "platform/qt/channel_list_model.h"
-#include "support/display_text/display_text.h"
 #include "platform/qt/native_widgets.h"
-#include "support/timing/timing.h"
 #include "platform/qt/twips.h"
 #include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
+#include "support/display_text/display_text.h"
+#include "support/timing/timing.h"
 
 namespace tv {
 
@@ -90,8 +90,7 @@ HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
            kSkin[static_cast<std::size_t>(b.element->index)].focusOrder;
   });
   for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1].widget, focus[i].widget);
-  connect(&player_, &PlayerComponent::repaintNeeded, this,
-          [this] { update(pixelRect(form_["WindowsMediaPlayer1"])); });
+  connect(&player_, &PlayerComponent::repaintNeeded, this, [this] { update(pixelRect(form_["WindowsMediaPlayer1"])); });
   // A new frame repaints the picture's part only, not the player's strip.
   connect(&player_, &PlayerComponent::frameReady, this, [this] {
     const QRect r = pixelRect(form_["WindowsMediaPlayer1"]);

@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QWindow>
 
-#include "support/display_text/display_text.h"
 #include "platform/qt/host_window.h"
+#include "support/display_text/display_text.h"
 
 namespace tv {
 

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "support/display_text/display_text.h"
 #include "platform/qt/twips.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
+#include "support/display_text/display_text.h"
 
 namespace tv {
 

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QRadialGradient>
 #include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -482,8 +481,8 @@ Matte matteFor(Picture id) {
 QFont skinFont(std::string_view family, float points, bool bold) {
   QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
   f.setStyleHint(QFont::SansSerif);
-  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"),
-                 QStringLiteral("sans-serif")});
+  f.setFamilies(
+      {f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"), QStringLiteral("sans-serif")});
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0f / 72.0f))));
   f.setBold(bold);
   return f;

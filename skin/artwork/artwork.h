@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QtGlobal>
-
 #include <array>
 #include <string_view>
 

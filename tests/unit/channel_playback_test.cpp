@@ -78,7 +78,8 @@ TEST(PlayChannel, EmptiesTheClipboardThenPlaysThenNamesThePlate) {
   PanelRig rig;
   rig["lstLines"].ListIndex = 1;
   rig.doubleClickPanel();
-  EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"clearClipboard", "URL http://channels.test:8470/tesmo/norvelasx/Night Movies .asx"}));
+  EXPECT_EQ(rig.log.calls, (std::vector<std::string>{
+                               "clearClipboard", "URL http://channels.test:8470/tesmo/norvelasx/Night Movies .asx"}));
   EXPECT_EQ(rig.captionAtURL, "Telvane");
   EXPECT_EQ(rig["Label1"].Caption, "Night Movies ");
   rig.doubleClickPanel(5000);  // below the entries: the same selection plays again

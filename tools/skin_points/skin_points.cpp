@@ -75,8 +75,8 @@ Point clickPoint(const tv::Form& form, const tv::Element& e, int windowW, int wi
   for (int y = h - 1; y >= 0; --y)
     for (int x = w - 1; x >= 0; --x)
       if (at(x, y) > 0)
-        at(x, y) = std::min({at(x, y), 1 + get(x + 1, y), 1 + get(x, y + 1), 1 + get(x + 1, y + 1),
-                             1 + get(x - 1, y + 1)});
+        at(x, y) =
+            std::min({at(x, y), 1 + get(x + 1, y), 1 + get(x, y + 1), 1 + get(x + 1, y + 1), 1 + get(x - 1, y + 1)});
   Point best = centre;
   int bestDepth = 0;
   long bestDistance = 0;
@@ -107,8 +107,8 @@ bool writeHeader(const std::filesystem::path& file, const tv::Form& form) {
       << form.elements().size() << "> kDefaultPlaces{{\n";
   for (const tv::Element& e : form.elements()) {
     const auto picture = static_cast<int>(tv::kSkin[static_cast<std::size_t>(e.index)].picture);
-    out << "    {\"" << e.Name << "\", static_cast<Picture>(" << picture << "), " << e.index << ", " << e.Left
-        << ", " << e.Top << ", " << e.Width << ", " << e.Height << "},\n";
+    out << "    {\"" << e.Name << "\", static_cast<Picture>(" << picture << "), " << e.index << ", " << e.Left << ", "
+        << e.Top << ", " << e.Width << ", " << e.Height << "},\n";
   }
   out << "}};\n\n}  // namespace tv\n";
   return static_cast<bool>(out);

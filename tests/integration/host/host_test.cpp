@@ -13,10 +13,10 @@
 
 #include "app/routing_table.h"
 #include "platform/qt/accessible_skin.h"
-#include "support/display_text/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "playback/player/player_component.h"
+#include "support/display_text/display_text.h"
 #include "tests/support/fakes.h"
 
 namespace tv {
