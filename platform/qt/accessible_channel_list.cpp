@@ -68,7 +68,8 @@ class ChannelItem : public QAccessibleInterface, public QAccessibleActionInterfa
   void doAction(const QString& name) override {
     ChannelListView* v = list_.view();
     if (name != kActivate || !isValid()) return;
-    QMetaObject::invokeMethod(v, [v, row = row_] { v->activate(row); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        v, [v, row = row_] { v->activate(row); }, Qt::QueuedConnection);
   }
 
  private:

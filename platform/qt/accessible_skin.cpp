@@ -73,9 +73,12 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
   // A toggle is a check box, as Qt presents a checkable button.
   QAccessible::Role role() const override {
     switch (row_.role) {
-      case ControlRole::Label: return QAccessible::StaticText;
-      case ControlRole::Toggle: return QAccessible::CheckBox;
-      case ControlRole::Button: break;
+      case ControlRole::Label:
+        return QAccessible::StaticText;
+      case ControlRole::Toggle:
+        return QAccessible::CheckBox;
+      case ControlRole::Button:
+        break;
     }
     return QAccessible::Button;
   }
@@ -104,7 +107,8 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
     if (name != pressAction() || !reachable()) return;
     const Centre c = centreOf(first_);
     HostWindow* w = &owner_.window_;  // the call is dropped if the window goes first
-    QMetaObject::invokeMethod(w, [w, c] { w->clickAt(c.x, c.y); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        w, [w, c] { w->clickAt(c.x, c.y); }, Qt::QueuedConnection);
   }
 
   // What assistive technology last heard of it.
@@ -112,6 +116,7 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
     bool shown = false, checked = false;
     QString name;
   } heard;
+  Heard now() const { return {reachable(), inState() && row_.role == ControlRole::Toggle, text(QAccessible::Name)}; }
 
  private:
   SkinAccessibility& owner_;
@@ -190,7 +195,7 @@ SkinAccessibility::SkinAccessibility(HostWindow& window, Form& form, PlayerCompo
         return QRect(window_.mapToGlobal(r.topLeft()), r.size());
       },
       [this] { return window_.focusedPainted() == playerElement_; });
-  update();
+  for (AccessibleControl* c : controls_) c->heard = c->now();
 }
 
 SkinAccessibility::~SkinAccessibility() {
@@ -218,12 +223,12 @@ QAccessibleInterface* SkinAccessibility::of(const Element& e) const {
   return nullptr;
 }
 
+// Costs nothing while no assistive technology listens.
 void SkinAccessibility::update() {
-  const bool active = QAccessible::isActive();
+  if (!QAccessible::isActive()) return;
   for (AccessibleControl* c : controls_) {
-    AccessibleControl::Heard now{c->reachable(), c->state().checked != 0, c->text(QAccessible::Name)};
+    const AccessibleControl::Heard now = c->now();
     const AccessibleControl::Heard was = std::exchange(c->heard, now);
-    if (!active) continue;
     if (now.shown != was.shown) {
       QAccessibleEvent e(c, now.shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
       QAccessible::updateAccessibility(&e);

@@ -208,14 +208,18 @@ void HostWindow::pointer(QMouseEvent* e) {
   const QPointF at = mapFromGlobal(e->globalPosition());
   const int shift = shiftOf(e->modifiers());
   switch (e->type()) {
-    case QEvent::MouseButtonPress: route(Input::Press, buttonOf(e->button()), shift, toTwips(at.x()), toTwips(at.y())); break;
+    case QEvent::MouseButtonPress:
+      route(Input::Press, buttonOf(e->button()), shift, toTwips(at.x()), toTwips(at.y()));
+      break;
     case QEvent::MouseButtonDblClick:
       route(Input::DoubleClick, buttonOf(e->button()), shift, toTwips(at.x()), toTwips(at.y()));
       break;
     case QEvent::MouseButtonRelease:
       route(Input::Release, buttonOf(e->button()), shift, toTwips(at.x()), toTwips(at.y()));
       break;
-    case QEvent::MouseMove: route(Input::Move, buttonsOf(e->buttons()), shift, toTwips(at.x()), toTwips(at.y())); break;
+    case QEvent::MouseMove:
+      route(Input::Move, buttonsOf(e->buttons()), shift, toTwips(at.x()), toTwips(at.y()));
+      break;
     default: return;
   }
 }
@@ -225,10 +229,18 @@ void HostWindow::route(Input input, int button, int shift, float x, float y) {
   if (ended_) return;
   Router& router = app_.router();
   switch (input) {
-    case Input::Press: router.press(button, shift, x, y); break;
-    case Input::DoubleClick: router.doubleClick(button, shift, x, y); break;
-    case Input::Release: router.release(button, shift, x, y); break;
-    case Input::Move: router.move(button, shift, x, y); break;
+    case Input::Press:
+      router.press(button, shift, x, y);
+      break;
+    case Input::DoubleClick:
+      router.doubleClick(button, shift, x, y);
+      break;
+    case Input::Release:
+      router.release(button, shift, x, y);
+      break;
+    case Input::Move:
+      router.move(button, shift, x, y);
+      break;
   }
   if (!ended_) afterEvent();
   timingPoint("dispatched");

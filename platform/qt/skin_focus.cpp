@@ -49,7 +49,9 @@ bool SkinFocus::canTake(const Entry& entry) const {
   const Element& e = *entry.element;
   if (!e.Visible || !e.onScreen || atCentre(form_, e) != &e) return false;
   if (!entry.widget) return true;
-  const QWidget* target = entry.widget->focusProxy() ? entry.widget->focusProxy() : entry.widget;
+  // The banner's container hands the focus to its web view, which hands it to its own surface.
+  const QWidget* target = entry.widget;
+  while (target->focusProxy()) target = target->focusProxy();
   return entry.widget->isVisible() && entry.widget->isEnabled() && (target->focusPolicy() & Qt::TabFocus);
 }
 

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
-
 #include <cmath>
 #include <utility>
 
@@ -58,13 +57,20 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
     }
     if (t != QAccessible::Name) return {};
     switch (part_) {
-      case Part::Group: return QStringLiteral("player");
-      case Part::PlayPause: return player.showsPause() ? QStringLiteral("Pause") : QStringLiteral("Play");
-      case Part::Stop: return QStringLiteral("Stop");
-      case Part::Mute: return QStringLiteral("Mute");
-      case Part::Volume: return QStringLiteral("Volume");
-      case Part::Position: return QStringLiteral("Position");
-      case Part::Status: return player.statusText();
+      case Part::Group:
+        return QStringLiteral("player");
+      case Part::PlayPause:
+        return player.showsPause() ? QStringLiteral("Pause") : QStringLiteral("Play");
+      case Part::Stop:
+        return QStringLiteral("Stop");
+      case Part::Mute:
+        return QStringLiteral("Mute");
+      case Part::Volume:
+        return QStringLiteral("Volume");
+      case Part::Position:
+        return QStringLiteral("Position");
+      case Part::Status:
+        return player.statusText();
     }
     return {};
   }
@@ -72,12 +78,17 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
   QRect rect() const override { return owner_.rectOf(part_); }
   QAccessible::Role role() const override {
     switch (part_) {
-      case Part::Group: return QAccessible::Grouping;
+      case Part::Group:
+        return QAccessible::Grouping;
       case Part::Volume:
-      case Part::Position: return QAccessible::Slider;
-      case Part::Status: return QAccessible::StaticText;
-      case Part::Mute: return QAccessible::CheckBox;  // as Qt presents a checkable button
-      default: return QAccessible::Button;
+      case Part::Position:
+        return QAccessible::Slider;
+      case Part::Status:
+        return QAccessible::StaticText;
+      case Part::Mute:
+        return QAccessible::CheckBox;  // as Qt presents a checkable button
+      default:
+        return QAccessible::Button;
     }
   }
   QAccessible::State state() const override {
@@ -119,7 +130,8 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
   void setCurrentValue(const QVariant& value) override {
     PlayerComponent& player = owner_.player_;
     if (part_ == Part::Volume) player.setVolume(value.toInt());
-    if (part_ == Part::Position && player.lengthMs() > 0) player.seek(value.toDouble() * 1000.0 / double(player.lengthMs()));
+    if (part_ == Part::Position && player.lengthMs() > 0)
+      player.seek(value.toDouble() * 1000.0 / double(player.lengthMs()));
   }
   QVariant maximumValue() const override {
     if (part_ == Part::Volume) return 100;
@@ -150,7 +162,7 @@ PlayerAccessible::PlayerAccessible(PlayerComponent& player, QObject* window, std
     QAccessibleEvent e(parts_[static_cast<std::size_t>(Part::Status)], QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
   });
-  announce();
+  shown_ = look();
 }
 
 PlayerAccessible::~PlayerAccessible() {
@@ -170,27 +182,45 @@ QRect PlayerAccessible::rectOf(Part part) const {
   const StripLayout l = layoutStrip(area.size(), player_.hasPositionBar());
   QRect r;
   switch (part) {
-    case Part::PlayPause: r = l.playPause; break;
-    case Part::Stop: r = l.stop; break;
-    case Part::Mute: r = l.mute; break;
-    case Part::Volume: r = l.volume; break;
-    case Part::Position: r = l.position; break;
-    case Part::Status: r = l.status; break;
-    case Part::Group: break;
+    case Part::PlayPause:
+      r = l.playPause;
+      break;
+    case Part::Stop:
+      r = l.stop;
+      break;
+    case Part::Mute:
+      r = l.mute;
+      break;
+    case Part::Volume:
+      r = l.volume;
+      break;
+    case Part::Position:
+      r = l.position;
+      break;
+    case Part::Status:
+      r = l.status;
+      break;
+    case Part::Group:
+      break;
   }
   return r.translated(area.topLeft());
 }
 
-// Runs on every change of the strip; says only what a listener has not heard yet.
-void PlayerAccessible::announce() {
+PlayerAccessible::Shown PlayerAccessible::look() const {
   Shown now;
   now.playPause = parts_[static_cast<std::size_t>(Part::PlayPause)]->text(QAccessible::Name);
   now.muted = player_.muted();
   now.position = player_.hasPositionBar();
   now.volume = player_.volume();
   now.second = parts_[static_cast<std::size_t>(Part::Position)]->currentValue().toInt();
-  const Shown was = std::exchange(shown_, now);
+  return now;
+}
+
+// Runs on every change of the strip; says only what a listener has not heard yet.
+void PlayerAccessible::announce() {
   if (!QAccessible::isActive()) return;
+  const Shown now = look();
+  const Shown was = std::exchange(shown_, now);
   const auto part = [this](Part p) { return parts_[static_cast<std::size_t>(p)]; };
   const auto send = [](QAccessibleEvent&& e) { QAccessible::updateAccessibility(&e); };
   if (now.playPause != was.playPause) send(QAccessibleEvent(part(Part::PlayPause), QAccessible::NameChanged));

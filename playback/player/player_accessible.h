@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
-
 #include <array>
 #include <functional>
 
@@ -45,6 +44,7 @@ class PlayerAccessible : public QObject {
     bool muted = false, position = false;
     int volume = -1, second = -1;
   };
+  Shown look() const;
   void announce();
   QRect rectOf(Part part) const;
 

@@ -301,8 +301,7 @@ void PlayerComponent::paint(QPainter& painter, const QRect& area) {
   view.showPause = showsPause();
   view.muted = muted_;
   view.volume = volume_;
-  if (hasPositionBar())
-    view.position = dragFraction_ >= 0 ? dragFraction_ : position();
+  if (hasPositionBar()) view.position = dragFraction_ >= 0 ? dragFraction_ : position();
   view.status = statusText();
   // The strip changes far less often than the window repaints the player (on
   // every resize step, for one): it is drawn into an image when what it shows changes.
@@ -362,9 +361,15 @@ void PlayerComponent::mouseRelease(QPointF pos, QSize area) {
 
 void PlayerComponent::click(int part) {
   switch (static_cast<StripPart>(part)) {
-    case StripPart::PlayPause: togglePause(); break;
-    case StripPart::Stop: stop(); break;
-    case StripPart::Mute: setMuted(!muted_); break;
+    case StripPart::PlayPause:
+      togglePause();
+      break;
+    case StripPart::Stop:
+      stop();
+      break;
+    case StripPart::Mute:
+      setMuted(!muted_);
+      break;
     default: break;
   }
 }
