@@ -191,7 +191,7 @@ void HostWindow::afterEvent() {
     looks_[i] = std::move(now);
   }
   if (!dirty.isEmpty()) update(dirty);
-  focus_->follow();
+  if (focus_) focus_->follow();
   refreshRing();
   if (accessibility_) accessibility_->update();
 }
@@ -206,20 +206,13 @@ void HostWindow::refreshRing() {
 
 void HostWindow::pointer(QMouseEvent* e) {
   const QPointF at = mapFromGlobal(e->globalPosition());
+  const float x = toTwips(at.x()), y = toTwips(at.y());
   const int shift = shiftOf(e->modifiers());
   switch (e->type()) {
-    case QEvent::MouseButtonPress:
-      route(Input::Press, buttonOf(e->button()), shift, toTwips(at.x()), toTwips(at.y()));
-      break;
-    case QEvent::MouseButtonDblClick:
-      route(Input::DoubleClick, buttonOf(e->button()), shift, toTwips(at.x()), toTwips(at.y()));
-      break;
-    case QEvent::MouseButtonRelease:
-      route(Input::Release, buttonOf(e->button()), shift, toTwips(at.x()), toTwips(at.y()));
-      break;
-    case QEvent::MouseMove:
-      route(Input::Move, buttonsOf(e->buttons()), shift, toTwips(at.x()), toTwips(at.y()));
-      break;
+    case QEvent::MouseButtonPress: route(Input::Press, buttonOf(e->button()), shift, x, y); break;
+    case QEvent::MouseButtonDblClick: route(Input::DoubleClick, buttonOf(e->button()), shift, x, y); break;
+    case QEvent::MouseButtonRelease: route(Input::Release, buttonOf(e->button()), shift, x, y); break;
+    case QEvent::MouseMove: route(Input::Move, buttonsOf(e->buttons()), shift, x, y); break;
     default: return;
   }
 }
@@ -229,18 +222,10 @@ void HostWindow::route(Input input, int button, int shift, float x, float y) {
   if (ended_) return;
   Router& router = app_.router();
   switch (input) {
-    case Input::Press:
-      router.press(button, shift, x, y);
-      break;
-    case Input::DoubleClick:
-      router.doubleClick(button, shift, x, y);
-      break;
-    case Input::Release:
-      router.release(button, shift, x, y);
-      break;
-    case Input::Move:
-      router.move(button, shift, x, y);
-      break;
+    case Input::Press: router.press(button, shift, x, y); break;
+    case Input::DoubleClick: router.doubleClick(button, shift, x, y); break;
+    case Input::Release: router.release(button, shift, x, y); break;
+    case Input::Move: router.move(button, shift, x, y); break;
   }
   if (!ended_) afterEvent();
   timingPoint("dispatched");

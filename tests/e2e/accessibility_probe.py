@@ -98,6 +98,10 @@ def width(frame):
     return frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
 
 
+# Listening from the start, so that the program knows of the listener long before it matters.
+heard = []
+pyatspi.Registry.registerEventListener(lambda e: heard.append(e.source.name),
+                                       "object:property-change:accessible-name")
 app = wait_for("the program on the accessibility bus",
                lambda: next(a for a in children(pyatspi.Registry.getDesktop(0)) if a and a.name == "telvane"))
 frames = [c.name for c in children(app)]
@@ -135,9 +139,6 @@ if status is None:
     fail("the player has no status label")
 
 # Play/pause through its action pauses, and the status says so to listeners.
-heard = []
-pyatspi.Registry.registerEventListener(lambda e: heard.append(e.source.name),
-                                       "object:property-change:accessible-name")
 wait_for("the start-up stream to play", lambda: status.name == "Playing", 40)
 pause = wait_for("a Pause button", lambda: shown_named(player, "Pause"))
 act(pause, "Press")
