@@ -4,7 +4,6 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <array>
 
 #include "platform/form/router.h"
 #include "platform/qt/accessible_application.h"
