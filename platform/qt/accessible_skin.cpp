@@ -8,6 +8,7 @@
 #include "platform/form/router.h"
 #include "platform/qt/accessible_application.h"
 #include "platform/qt/accessible_channel_list.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/twips.h"
@@ -62,7 +63,8 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return qs(row_.description);
     if (t != QAccessible::Name) return {};
-    if (row_.role == ControlRole::Label) return QString::fromStdString(first_.Caption);
+    // A caption from a server is said as the screen shows it: a bounded prefix.
+    if (row_.role == ControlRole::Label) return displayText(first_.Caption);
     return qs(inState() && !row_.stateName.empty() ? row_.stateName : row_.name);
   }
   QRect rect() const override {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <algorithm>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -13,14 +12,16 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 
-#include "playback/player/player_component.h"
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/skin_focus.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
+#include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
 
@@ -30,10 +31,14 @@ namespace {
 
 int buttonOf(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -46,6 +51,13 @@ int shiftOf(Qt::KeyboardModifiers m) {
 }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A tooltip for server text: plain, and no wider than the screen it shows on.
+QString toolTipFor(std::string_view text, const QWidget* on) {
+  const QScreen* screen = on->screen();
+  const int width = screen ? screen->availableGeometry().width() - 32 : 1000;
+  return plainToolTip(elidedDisplay(text, QToolTip::font(), width));
+}
 
 // The skin's colours through the palette: style sheets would cost several
 // milliseconds before the first paint.
@@ -168,8 +180,13 @@ void HostWindow::syncNative(const Native& n) {
   }
   if (w == list_) {
     listModel_->follow();
-    const QString tip = QString::fromStdString(e.ToolTipText);
-    if (list_->viewport()->toolTip() != tip) list_->viewport()->setToolTip(tip);
+    // Set on every pointer move over the panel; built again only when it changed.
+    if (const std::string_view prefix = shownBytes(e.ToolTipText);
+        tipSize_ != e.ToolTipText.size() || tipPrefix_ != prefix) {
+      tipPrefix_ = prefix;
+      tipSize_ = e.ToolTipText.size();
+      list_->viewport()->setToolTip(toolTipFor(e.ToolTipText, list_));
+    }
   }
   const bool shown = e.Visible && !r.isEmpty();
   if (w->isVisible() != shown) w->setVisible(shown);
@@ -184,7 +201,7 @@ void HostWindow::afterEvent() {
   QRegion dirty;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element& e = elements[i];
-    Look now{pixelRect(e), e.Visible, e.Stretch, e.Caption};
+    Look now{pixelRect(e), e.Visible, e.Stretch, std::string(shownBytes(e.Caption)), e.Caption.size()};
     if (now == looks_[i]) continue;
     dirty += looks_[i].rect;
     dirty += now.rect;
@@ -209,11 +226,20 @@ void HostWindow::pointer(QMouseEvent* e) {
   const float x = toTwips(at.x()), y = toTwips(at.y());
   const int shift = shiftOf(e->modifiers());
   switch (e->type()) {
-    case QEvent::MouseButtonPress: route(Input::Press, buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonDblClick: route(Input::DoubleClick, buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonRelease: route(Input::Release, buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseMove: route(Input::Move, buttonsOf(e->buttons()), shift, x, y); break;
-    default: return;
+    case QEvent::MouseButtonPress:
+      route(Input::Press, buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseButtonDblClick:
+      route(Input::DoubleClick, buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseButtonRelease:
+      route(Input::Release, buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseMove:
+      route(Input::Move, buttonsOf(e->buttons()), shift, x, y);
+      break;
+    default:
+      return;
   }
 }
 
@@ -222,10 +248,18 @@ void HostWindow::route(Input input, int button, int shift, float x, float y) {
   if (ended_) return;
   Router& router = app_.router();
   switch (input) {
-    case Input::Press: router.press(button, shift, x, y); break;
-    case Input::DoubleClick: router.doubleClick(button, shift, x, y); break;
-    case Input::Release: router.release(button, shift, x, y); break;
-    case Input::Move: router.move(button, shift, x, y); break;
+    case Input::Press:
+      router.press(button, shift, x, y);
+      break;
+    case Input::DoubleClick:
+      router.doubleClick(button, shift, x, y);
+      break;
+    case Input::Release:
+      router.release(button, shift, x, y);
+      break;
+    case Input::Move:
+      router.move(button, shift, x, y);
+      break;
   }
   if (!ended_) afterEvent();
   timingPoint("dispatched");
@@ -253,15 +287,28 @@ void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
   const QPointF pos(a.X / kTwipsPerPixel, a.Y / kTwipsPerPixel);
   const QSize area = pixelRect(e).size();
   switch (ev) {
-    case Event::MouseDown: player_.mousePress(pos, area); break;
-    case Event::MouseMove: player_.mouseMove(pos, area, a.Button != 0); break;
-    case Event::MouseUp: player_.mouseRelease(pos, area); break;
-    default: break;
+    case Event::MouseDown:
+      player_.mousePress(pos, area);
+      break;
+    case Event::MouseMove:
+      player_.mouseMove(pos, area, a.Button != 0);
+      break;
+    case Event::MouseUp:
+      player_.mouseRelease(pos, area);
+      break;
+    default:
+      break;
   }
 }
 
-void HostWindow::mousePressEvent(QMouseEvent* e) { timingPoint("press"); pointer(e); }
-void HostWindow::mouseReleaseEvent(QMouseEvent* e) { timingPoint("release"); pointer(e); }
+void HostWindow::mousePressEvent(QMouseEvent* e) {
+  timingPoint("press");
+  pointer(e);
+}
+void HostWindow::mouseReleaseEvent(QMouseEvent* e) {
+  timingPoint("release");
+  pointer(e);
+}
 void HostWindow::mouseDoubleClickEvent(QMouseEvent* e) { pointer(e); }
 void HostWindow::mouseMoveEvent(QMouseEvent* e) { pointer(e); }
 
@@ -294,7 +341,7 @@ bool HostWindow::event(QEvent* e) {
     auto* help = static_cast<QHelpEvent*>(e);
     const Element* el = hitTest(app_.form(), toTwips(help->pos().x()), toTwips(help->pos().y()));
     if (el && !el->ToolTipText.empty())
-      QToolTip::showText(help->globalPos(), QString::fromStdString(el->ToolTipText), this);
+      QToolTip::showText(help->globalPos(), toolTipFor(el->ToolTipText, this), this);
     else
       QToolTip::hideText();
     return true;
@@ -343,6 +390,13 @@ void HostWindow::changeEvent(QEvent* e) {
   afterEvent();
 }
 
+// A window manager's close is the end of the program, as the exit button is:
+// a running update stops where it is.
+void HostWindow::closeEvent(QCloseEvent* e) {
+  ended_ = true;
+  QWidget::closeEvent(e);
+}
+
 void HostWindow::resize(float& width, float& height) {
   // The toolkit keeps a window at least one pixel in each direction; the
   // model reads that back, so the layout always sees a real window size.
@@ -358,8 +412,10 @@ void HostWindow::move(float left, double top) {
 }
 
 void HostWindow::setWindowState(int state) {
-  if (state == 1) showMinimized();
-  else showNormal();
+  if (state == 1)
+    showMinimized();
+  else
+    showNormal();
 }
 
 std::uintptr_t HostWindow::handle() const {
