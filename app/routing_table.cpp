@@ -79,10 +79,4 @@ Handler findHandler(std::string_view element, On event) {
   return nullptr;
 }
 
-bool handles(std::string_view element) {
-  for (const Route& r : kRoutes)
-    if (r.element == element) return true;
-  return false;
-}
-
 }  // namespace tv

@@ -23,9 +23,6 @@ extern const std::array<Route, kRouteCount> kRoutes;
 // The handler for an element event, or null when the element has none for it.
 Handler findHandler(std::string_view element, On event);
 
-// Whether the element has a handler for any event: one a user can act on.
-bool handles(std::string_view element);
-
 // Maps a pointer event of the router to its routing-table event.
 constexpr On toOn(Event e) {
   switch (e) {

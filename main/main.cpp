@@ -10,10 +10,8 @@
 
 #include "app/addresses.h"
 #include "app/app.h"
-#include "app/routing_table.h"
 #include "main/settings.h"
 #include "platform/net/curl_downloader.h"
-#include "platform/qt/accessible_skin.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/web/banner_loader.h"
@@ -47,7 +45,6 @@ int main(int argc, char** argv) {
   app.onComponent = [&window](tv::Element& e, tv::Event ev, const tv::MouseArgs& a) {
     window.componentInput(e, ev, a);
   };
-  tv::makeSkinAccessible(&window, app.form(), [](const tv::Element& e) { return tv::handles(e.Name); });
   system.attach(&window);
 
   // The player opens the start-up stream right after the first paint, and the

@@ -1,8 +1,10 @@
 #include "platform/qt/host_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -12,14 +14,16 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
+#include "support/display_text/display_text.h"
 #include "platform/qt/native_widgets.h"
+#include "platform/qt/skin_focus.h"
+#include "support/timing/timing.h"
 #include "platform/qt/twips.h"
 #include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
-#include "support/display_text/display_text.h"
-#include "support/timing/timing.h"
 
 namespace tv {
 
@@ -72,35 +76,51 @@ HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
       router_(router),
       player_(player),
       painter_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0) {
+  // Before any widget exists: making one already asks for its accessible object.
+  installSkinAccessibility();
   setWindowTitle(qs(kWindow.caption));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  QWidget::resize(toPixels(form_.Width()), toPixels(form_.Height()));
+  QWidget::resize(toPixels(form.Width()), toPixels(form.Height()));
 
   // Native kinds in stacking order; being child widgets they stand above every
   // painted element, as the skin has them.
-  for (Element& e : form_.elements())
-    if (QWidget* w = makeNative(e)) natives_.push_back({&e, w});
-  // The keyboard focus follows the skin's focus order among the native kinds.
-  std::vector<Native> focus;
-  for (const Native& n : natives_)
-    if (kSkin[static_cast<std::size_t>(n.element->index)].focusOrder > 0) focus.push_back(n);
-  std::sort(focus.begin(), focus.end(), [](const Native& a, const Native& b) {
-    return kSkin[static_cast<std::size_t>(a.element->index)].focusOrder <
-           kSkin[static_cast<std::size_t>(b.element->index)].focusOrder;
-  });
-  for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1].widget, focus[i].widget);
-  connect(&player_, &PlayerComponent::repaintNeeded, this, [this] { update(pixelRect(form_["WindowsMediaPlayer1"])); });
+  std::vector<std::pair<const Element*, QWidget*>> widgets;
+  for (Element& e : form.elements()) {
+    if (QWidget* w = makeNative(e)) {
+      natives_.push_back({&e, w});
+      widgets.emplace_back(&e, w);
+    }
+  }
+  focus_ = std::make_unique<SkinFocus>(*this, form, widgets);
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { refreshRing(); });
+  connect(&player_, &PlayerComponent::repaintNeeded, this,
+          [this] { update(pixelRect(form_["WindowsMediaPlayer1"])); });
   // A new frame repaints the picture's part only, not the player's strip.
   connect(&player_, &PlayerComponent::frameReady, this, [this] {
     const QRect r = pixelRect(form_["WindowsMediaPlayer1"]);
     update(player_.videoArea(r.size()).translated(r.topLeft()));
   });
-  form_.setBackend(this);
+  form.setBackend(this);
+  accessibility_ = std::make_unique<SkinAccessibility>(*this, form, player_);
+  focus_->onPainted = [this](const Element& e) {
+    refreshRing();
+    if (accessibility_) accessibility_->focusMoved(e);
+  };
   afterEvent();
 }
 
-HostWindow::~HostWindow() { form_.setBackend(nullptr); }
+// The accessible objects go first, while everything they read still stands;
+// the focus watch before the children, whose deletion moves the focus.
+HostWindow::~HostWindow() {
+  accessibility_.reset();
+  disconnect(focusWatch_);
+  form_.setBackend(nullptr);
+}
+
+Form& HostWindow::form() { return form_; }
+
+const Element* HostWindow::focusedPainted() const { return focus_ ? focus_->painted() : nullptr; }
 
 QWidget* HostWindow::makeNative(Element& e) {
   const SkinRow& row = kSkin[static_cast<std::size_t>(e.index)];
@@ -114,6 +134,15 @@ QWidget* HostWindow::makeNative(Element& e) {
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [&e](const QModelIndex& now) { e.ListIndex = now.isValid() ? now.row() : -1; });
     list_->setAccessibleName(qs(row.role));
+    // Selected as the first press of a double-click selects it, then the double-click itself.
+    list_->onActivate = [this, &e](int entry) {
+      const QModelIndex index = listModel_->index(entry);
+      if (!index.isValid() || !e.Visible || !list_->isVisible()) return;
+      list_->scrollTo(index);
+      list_->setCurrentIndex(index);
+      const QPoint at = list_->viewport()->mapTo(this, list_->visualRect(index).center());
+      doubleClickAt(toTwips(at.x()), toTwips(at.y()));
+    };
     return list_;
   }
   // The text boxes that are built hidden only hold texts for the update; no
@@ -130,7 +159,8 @@ QWidget* HostWindow::makeNative(Element& e) {
   if (e.Name == "Scriptlet1") {
     banner_ = new QWidget(this);
     banner_->setAttribute(Qt::WA_NoSystemBackground);
-    banner_->setFocusPolicy(Qt::TabFocus);
+    // It takes the focus through its web view, once there is one.
+    banner_->setFocusPolicy(Qt::NoFocus);
     banner_->setAccessibleName(qs(row.role));
     return banner_;
   }
@@ -177,31 +207,78 @@ void HostWindow::afterEvent() {
     looks_[i] = std::move(now);
   }
   if (!dirty.isEmpty()) update(dirty);
+  if (focus_) focus_->follow();
+  refreshRing();
+  if (accessibility_) accessibility_->update();
+}
+
+void HostWindow::refreshRing() {
+  const QRect now = focus_ ? focus_->ring() : QRect();
+  if (now == ringDrawn_) return;
+  update(ringDrawn_);
+  update(now);
+  ringDrawn_ = now;
 }
 
 void HostWindow::pointer(QMouseEvent* e) {
-  if (ended_) return;
   const QPointF at = mapFromGlobal(e->globalPosition());
   const float x = toTwips(at.x()), y = toTwips(at.y());
   const int shift = shiftOf(e->modifiers());
   switch (e->type()) {
     case QEvent::MouseButtonPress:
-      router_.press(buttonOf(e->button()), shift, x, y);
+      route(Input::Press, buttonOf(e->button()), shift, x, y);
       break;
     case QEvent::MouseButtonDblClick:
-      router_.doubleClick(buttonOf(e->button()), shift, x, y);
+      route(Input::DoubleClick, buttonOf(e->button()), shift, x, y);
       break;
     case QEvent::MouseButtonRelease:
-      router_.release(buttonOf(e->button()), shift, x, y);
+      route(Input::Release, buttonOf(e->button()), shift, x, y);
       break;
     case QEvent::MouseMove:
-      router_.move(buttonsOf(e->buttons()), shift, x, y);
+      route(Input::Move, buttonsOf(e->buttons()), shift, x, y);
       break;
     default:
       return;
   }
+}
+
+// For a move `button` holds every button that is down.
+void HostWindow::route(Input input, int button, int shift, float x, float y) {
+  if (ended_) return;
+  Router& router = router_;
+  switch (input) {
+    case Input::Press:
+      router.press(button, shift, x, y);
+      break;
+    case Input::DoubleClick:
+      router.doubleClick(button, shift, x, y);
+      break;
+    case Input::Release:
+      router.release(button, shift, x, y);
+      break;
+    case Input::Move:
+      router.move(button, shift, x, y);
+      break;
+  }
   if (!ended_) afterEvent();
   timingPoint("dispatched");
+}
+
+void HostWindow::clickAt(float x, float y) {
+  if (router_.captured()) return;
+  route(Input::Move, 0, 0, x, y);
+  route(Input::Press, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
+}
+
+// As the toolkit delivers a double-click: press, release, double-click, release.
+void HostWindow::doubleClickAt(float x, float y) {
+  if (router_.captured()) return;
+  route(Input::Move, 0, 0, x, y);
+  route(Input::Press, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
+  route(Input::DoubleClick, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
 }
 
 void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
@@ -240,6 +317,12 @@ void HostWindow::paintEvent(QPaintEvent* e) {
   painter_.paint(p, form_, e->rect(), [this](QPainter& painter, const Element& el, const QRect& r) {
     if (el.Name == "WindowsMediaPlayer1") player_.paint(painter, r);
   });
+  // Where the keyboard focus is; just outside the element, so that a native one shows it too.
+  if (!ringDrawn_.isEmpty() && ringDrawn_.intersects(e->rect())) {
+    p.setPen(QPen(QColor(0xFF, 0xD2, 0x4A), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(ringDrawn_).adjusted(1, 1, -1, -1));
+  }
   if (!painted_) {
     painted_ = true;
     timingPoint("first-paint");
@@ -251,6 +334,8 @@ void HostWindow::paintEvent(QPaintEvent* e) {
 }
 
 bool HostWindow::event(QEvent* e) {
+  // Before the toolkit picks a widget for the focus: the skin's order starts with the player.
+  if (e->type() == QEvent::WindowActivate && !focusWidget()) focus_->enter();
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const Element* el = hitTest(form_, toTwips(help->pos().x()), toTwips(help->pos().y()));
@@ -261,6 +346,22 @@ bool HostWindow::event(QEvent* e) {
     return true;
   }
   return QWidget::event(e);
+}
+
+bool HostWindow::focusNextPrevChild(bool next) { return focus_->step(next); }
+
+// Space or Enter presses the painted element with the focus; on the player it plays or pauses.
+void HostWindow::keyPressEvent(QKeyEvent* e) {
+  const Element* painted = focusedPainted();
+  const int key = e->key();
+  if (!painted || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  if (painted->Name == "WindowsMediaPlayer1")
+    player_.togglePause();
+  else
+    clickAt(painted->Left + painted->Width / 2, painted->Top + painted->Height / 2);
 }
 
 void HostWindow::resizeEvent(QResizeEvent* e) {

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace tv {
 class PlayerComponent;
 class ChannelListView;
 class ChannelListModel;
+class SkinAccessibility;
+class SkinFocus;
 
 class HostWindow : public QWidget, public WindowBackend {
   Q_OBJECT
@@ -34,6 +37,18 @@ class HostWindow : public QWidget, public WindowBackend {
   void end() { ended_ = true; }
   // Whether the program is ending: end() ran or the window was closed.
   bool ended() const { return ended_; }
+
+  // What the router gets from a real click (the pointer arriving, press,
+  // release) or double-click at a window point, in twips. Ignored while a
+  // button is held.
+  void clickAt(float x, float y);
+  void doubleClickAt(float x, float y);
+
+  Form& form();
+  // The skin's accessible objects; null once the window is being destroyed.
+  SkinAccessibility* accessibility() const { return accessibility_.get(); }
+  // The painted element with the keyboard focus (the player, a play tile), or null.
+  const Element* focusedPainted() const;
 
   // Pointer input on the player's element, for its own control strip.
   void componentInput(Element& e, Event ev, const MouseArgs& a);
@@ -60,6 +75,8 @@ class HostWindow : public QWidget, public WindowBackend {
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   struct Native {
@@ -76,7 +93,10 @@ class HostWindow : public QWidget, public WindowBackend {
     std::size_t captionSize = 0;
     bool operator==(const Look&) const = default;
   };
+  enum class Input { Press, Release, DoubleClick, Move };
   void pointer(QMouseEvent* e);
+  void route(Input input, int button, int shift, float x, float y);
+  void refreshRing();
   QWidget* makeNative(Element& e);
   void syncNative(const Native& n);
 
@@ -92,6 +112,10 @@ class HostWindow : public QWidget, public WindowBackend {
   ChannelListView* list_ = nullptr;
   ChannelListModel* listModel_ = nullptr;
   QWidget* banner_ = nullptr;
+  std::unique_ptr<SkinFocus> focus_;
+  QMetaObject::Connection focusWatch_;
+  QRect ringDrawn_;
+  std::unique_ptr<SkinAccessibility> accessibility_;
   bool ended_ = false;
   bool painted_ = false;
   bool minimised_ = false;
