@@ -18,6 +18,7 @@
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/x11_icon.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
 
@@ -90,6 +91,10 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
   form.setBackend(this);
   makeSkinAccessible(this, form);
   afterEvent();
+  // The task bar has our icon from the moment the window is mapped: the
+  // native window is made now, before show(), to carry its smallest size.
+  create();
+  setNetWmIcon(windowHandle(), {drawIcon(kIconSizes.front())});
 }
 
 HostWindow::~HostWindow() { app_.form().setBackend(nullptr); }
@@ -210,7 +215,7 @@ void HostWindow::paintEvent(QPaintEvent* e) {
     painted_ = true;
     timingPoint("first-paint");
     // The icon's larger sizes are drawn after the skin is on screen.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(windowIcon()); });
+    QTimer::singleShot(0, this, [this] { setNetWmIcon(windowHandle(), iconImages()); });
     if (onFirstPaint) QTimer::singleShot(0, this, [this] { onFirstPaint(); });
   }
   timingPoint("paint-end");

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QPixmap>
 #include <QRadialGradient>
 #include <QTransform>
 
@@ -548,10 +547,10 @@ QImage drawIcon(int pixels) {
   return image;
 }
 
-QIcon windowIcon() {
-  QIcon icon;
-  for (const int size : kIconSizes) icon.addPixmap(QPixmap::fromImage(drawIcon(size)));
-  return icon;
+std::vector<QImage> iconImages() {
+  std::vector<QImage> images;
+  for (const int size : kIconSizes) images.push_back(drawIcon(size));
+  return images;
 }
 
 }  // namespace tv

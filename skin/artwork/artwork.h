@@ -4,11 +4,11 @@
 // pictures look; their sizes come from skin/pictures.h.
 #pragma once
 
-#include <QIcon>
 #include <QImage>
 #include <QtGlobal>
 
 #include <array>
+#include <vector>
 
 #include "skin/pictures.h"
 
@@ -37,8 +37,7 @@ inline constexpr std::array<int, 8> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256}
 // pixels > 1024 counts as 1024.
 QImage drawIcon(int pixels);
 
-// The window's icon: drawIcon() at every size of kIconSizes. Needs a
-// QGuiApplication.
-QIcon windowIcon();
+// The window's icon: drawIcon() at every size of kIconSizes, smallest first.
+std::vector<QImage> iconImages();
 
 }  // namespace tv
