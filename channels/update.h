@@ -5,8 +5,9 @@
 
 namespace tv {
 
-// Downloads the channel list, stores it as "list.txt" beside the program and
-// appends its lines to the channel panel.
+// Downloads the channel list, stores it as "list.txt" beside the program (or,
+// where that folder takes no new file, in the user's data folder) and appends
+// its lines to the channel panel.
 void Image15_Click(Context& c, const MouseArgs& a);
 // The update button's pressed look follows a press after the update.
 void Image14_MouseDown(Context& c, const MouseArgs& a);

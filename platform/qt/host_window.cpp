@@ -171,6 +171,14 @@ void HostWindow::afterEvent() {
   if (!dirty.isEmpty()) update(dirty);
 }
 
+void HostWindow::drawNow() {
+  afterEvent();
+  // The list view lays out new rows from a timer, which a message's own event
+  // loop would run only after the message is drawn.
+  if (list_) list_->doItemsLayout();
+  repaint();
+}
+
 void HostWindow::pointer(QMouseEvent* e) {
   if (ended_) return;
   const QPointF at = mapFromGlobal(e->globalPosition());

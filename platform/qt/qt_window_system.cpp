@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include "platform/qt/host_window.h"
@@ -33,6 +34,10 @@ void QtWindowSystem::doEvents() {
 
 std::string QtWindowSystem::appPath() { return QCoreApplication::applicationDirPath().toStdString(); }
 
+std::string QtWindowSystem::dataPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+}
+
 void QtWindowSystem::endProgram() {
   if (window_) {
     window_->end();
@@ -50,6 +55,9 @@ std::int32_t QtWindowSystem::SetWindowPos(std::uintptr_t hWnd, std::intptr_t ins
 }
 
 void QtWindowSystem::showError(const std::string& title, const std::string& message) {
+  // What the handler has done so far (the channels it listed) is on screen
+  // behind the message, not only after it is closed.
+  if (window_) window_->drawNow();
   QMessageBox::warning(window_, QString::fromStdString(title), QString::fromStdString(message));
 }
 

@@ -21,6 +21,7 @@ class FakeSystem : public WindowSystem {
   void setMousePointer(int shape) override { log_.add("pointer " + std::to_string(shape)); }
   void doEvents() override { log_.add("doEvents"); }
   std::string appPath() override { return dir; }
+  std::string dataPath() override { return dir + "/data"; }
   void endProgram() override { log_.add("end"); }
   std::int32_t SetWindowPos(std::uintptr_t, std::intptr_t after, std::int32_t x, std::int32_t y, std::int32_t cx,
                             std::int32_t cy, std::uint32_t flags) override {
