@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "platform/net/curl_downloader.h"
 #include "platform/qt/host_window.h"
+#include "platform/qt/mpris.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/web/banner_loader.h"
 #include "playback/player/player_component.h"
@@ -55,8 +56,11 @@ int main(int argc, char** argv) {
   QObject::connect(&player, &tv::PlayerComponent::frameReady, &bannerLater, [&bannerLater] {
     if (bannerLater.remainingTime() > 0) bannerLater.start(0);
   });
-  window.onFirstPaint = [&player, &bannerLater] {
+  // The desktop's media controls, with the name plate's text as what plays.
+  tv::Mpris mpris(player, [&app] { return QString::fromStdString(app.form()["Label1"].Caption); });
+  window.onFirstPaint = [&player, &bannerLater, &mpris] {
     player.setURL(std::string(tv::addresses::startupStream));
+    mpris.publish();
     bannerLater.start(2000);
   };
   app.load();

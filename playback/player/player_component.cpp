@@ -384,6 +384,14 @@ void PlayerComponent::click(int part) {
   }
 }
 
+void PlayerComponent::play() {
+  if (state_ == State::Paused || state_ == State::Stopped || state_ == State::CannotPlay) playPause();
+}
+
+void PlayerComponent::pause() {
+  if (state_ == State::Playing) playPause();
+}
+
 void PlayerComponent::seekTo(double fraction) {
   if (!hasPositionBar()) return;
   timeMs_ = std::llround(fraction * double(lengthMs_));

@@ -70,6 +70,15 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void mouseMove(QPointF pos, QSize area, bool buttonHeld);
   void mouseRelease(QPointF pos, QSize area);
 
+  // The strip's play/pause and stop buttons, and its volume (0-100), for the
+  // desktop's media controls. play() resumes a pause or starts the address
+  // again after a stop; pause() pauses what plays; both do nothing otherwise.
+  void playPause() { click(static_cast<int>(StripPart::PlayPause)); }
+  void play();
+  void pause();
+  void stop() { click(static_cast<int>(StripPart::Stop)); }
+  void setVolume(int volume) { applyVolume(volume); }
+
   // Where the picture goes inside an area of this size (above the strip).
   QRect videoArea(QSize area) const;
 
