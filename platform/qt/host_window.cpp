@@ -126,7 +126,12 @@ QWidget* HostWindow::makeNative(Element& e) {
   }
   if (e.Name == "Scriptlet1") {
     banner_ = new QWidget(this);
-    banner_->setAttribute(Qt::WA_NoSystemBackground);
+    // The skin's colour until the banner's page paints, and where it never
+    // does (no server, an error); the web view takes it from the palette.
+    QPalette pal = banner_->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(kFieldColour));
+    banner_->setPalette(pal);
+    banner_->setAutoFillBackground(true);
     banner_->setFocusPolicy(Qt::TabFocus);
     banner_->setAccessibleName(qs(row.role));
     return banner_;

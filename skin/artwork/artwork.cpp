@@ -18,7 +18,7 @@ namespace tv {
 namespace {
 
 // The skin's palette (0xAARRGGBB).
-constexpr QRgb kField = 0xFFA1B7DE;        // the background's flat field
+constexpr QRgb kField = kFieldColour;      // the background's flat field
 constexpr QRgb kBevelOuter = 0xFF979796;
 constexpr QRgb kBevelMiddle = 0xFFF6F8FC;
 constexpr QRgb kBevelInner = 0xFFC9D7F0;
