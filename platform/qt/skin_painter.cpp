@@ -12,9 +12,12 @@ namespace tv {
 
 QFont skinFont(std::string_view family, float points, bool bold) {
   QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
-  // Missing faces ("Tahoma", "MS Sans Serif") fall back to a sans face that has Thai.
+  // Missing faces ("Tahoma", "MS Sans Serif") fall back to a sans face, and
+  // Thai to Loma, drawn for screen text: at the panel's 9 px its tone marks
+  // and upper vowels stay apart and its line holds them, where Noto Sans
+  // Thai, drawn for reading sizes, merges them into a pixel or two.
   f.setStyleHint(QFont::SansSerif);
-  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"),
+  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Loma"), QStringLiteral("Noto Sans Thai"),
                  QStringLiteral("sans-serif")});
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0f / 72.0f))));
   f.setBold(bold);

@@ -4,14 +4,20 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
+#include <cmath>
 
 #include "fakes.h"
 #include "platform/qt/host_window.h"
+#include "platform/qt/skin_painter.h"
 #include "playback/player/player_component.h"
+#include "skin/skin_table.h"
 
 namespace tv {
 namespace {
@@ -49,8 +55,8 @@ struct Host : ::testing::Test {
 void doubleClick(QWidget* w, QPoint at) {
   QTest::mousePress(w, Qt::LeftButton, {}, at);
   QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
   QCoreApplication::sendEvent(w, &dbl);
   // Sent raw: QTest drops a release of a button it thinks is already up.
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
@@ -68,10 +74,10 @@ TEST_F(Host, DrawsTheSkinFromTheModel) {
   EXPECT_EQ(window.windowTitle(), "Telvane");
   const QImage shot = window.grab().toImage();
   EXPECT_TRUE(near(shot.pixel(548, 200), qRgb(0xA1, 0xB7, 0xDE), 12));  // background
-  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));           // idle player
-  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));           // channel panel
-  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));            // address toggle tile
-  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));  // title strip
+  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));            // idle player
+  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));            // channel panel
+  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));             // address toggle tile
+  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));   // title strip
   // Hiding an element in the model uncovers what lies below it at the next paint.
   const QRgb exitNormal = shot.pixel(575, 37);
   app.form()["Image24"].Visible = false;
@@ -104,6 +110,38 @@ TEST_F(Host, PanelInputReachesItsHandlersOnce) {
   EXPECT_EQ(count("URL "), 2);
 }
 
+// Faces of the glyphs that draw `text` in `font`, fallbacks included.
+QStringList facesOf(const QString& text, const QFont& font, qreal* lineHeight = nullptr) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (lineHeight) *lineHeight = line.height();
+  QStringList faces;
+  for (const QGlyphRun& run : layout.glyphRuns()) faces << run.rawFont().familyName();
+  return faces;
+}
+
+// Thai in the panel and on the plate is drawn with a face made for small
+// screen text, in panel rows tall enough for the marks Thai stacks above and
+// below the line.
+TEST_F(Host, ThaiUsesTheScreenFaceInRowsThatHoldItsMarks) {
+  const QString name = QString::fromUtf8("ผู้ใหญ่ ที่นี่");
+  // All rows are as tall as the first, here a Latin one.
+  app.form()["lstLines"].AddItem("Night Movies");
+  app.form()["lstLines"].AddItem(name.toStdString());
+  window.afterEvent();
+  QListView* view = list();
+  ASSERT_NE(view, nullptr);
+  qreal lineHeight = 0;
+  const QStringList faces = facesOf(name, view->font(), &lineHeight);
+  EXPECT_TRUE(faces.contains("Loma")) << faces.join(", ").toStdString();
+  EXPECT_GE(view->visualRect(view->model()->index(1, 0)).height(), std::ceil(lineHeight));
+  const Font plate = skinRow("Label1").font;
+  const QStringList plateFaces = facesOf(name, skinFont(plate.family, plate.points, plate.bold));
+  EXPECT_TRUE(plateFaces.contains("Loma")) << plateFaces.join(", ").toStdString();
+}
+
 TEST_F(Host, TheAddressBoxTakesTypingAndItsDoubleClickEmptiesIt) {
   app.form()["Texturl"].Visible = true;
   window.afterEvent();
@@ -125,8 +163,11 @@ TEST_F(Host, ScreenReadersCanNameWhatIsUnderThePointer) {
   const struct {
     QPoint at;
     const char* name;
-  } rows[] = {{{575, 37}, "exit button"}, {{370, 18}, "update channel"}, {{286, 19}, "sizing pad, centre"},
-              {{235, 12}, "always on top"}, {{25, 72}, "address toggle"}};
+  } rows[] = {{{575, 37}, "exit button"},
+              {{370, 18}, "update channel"},
+              {{286, 19}, "sizing pad, centre"},
+              {{235, 12}, "always on top"},
+              {{25, 72}, "address toggle"}};
   for (const auto& r : rows) {
     QAccessibleInterface* child = root->childAt(window.mapToGlobal(r.at).x(), window.mapToGlobal(r.at).y());
     ASSERT_NE(child, nullptr) << r.name;
