@@ -127,7 +127,7 @@ QStringList facesOf(const QString& text, const QFont& font, qreal* lineHeight = 
 // below the line.
 TEST_F(Host, ThaiUsesTheScreenFaceInRowsThatHoldItsMarks) {
   const QString name = QString::fromUtf8("ผู้ใหญ่ ที่นี่");
-  // All rows are as tall as the first, here a Latin one.
+  // A Latin name first: the rows are not sized by a line of Thai alone.
   app.form()["lstLines"].AddItem("Night Movies");
   app.form()["lstLines"].AddItem(name.toStdString());
   window.afterEvent();
