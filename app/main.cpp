@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("telvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Telvane"));
-  QApplication::setDesktopFileName(QStringLiteral("telvane"));
+  QApplication::setDesktopFileName(QStringLiteral("org.telvane.Telvane"));
 
   tv::PlayerComponent player;
   tv::CurlDownloader downloader;

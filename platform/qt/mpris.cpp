@@ -50,7 +50,7 @@ class RootAdaptor : public QDBusAbstractAdaptor {
   explicit RootAdaptor(QObject* parent) : QDBusAbstractAdaptor(parent) {}
   bool no() const { return false; }
   QString identity() const { return QStringLiteral("Telvane"); }
-  QString desktopEntry() const { return QStringLiteral("telvane"); }
+  QString desktopEntry() const { return QStringLiteral("org.telvane.Telvane"); }
   QStringList none() const { return {}; }
 
  public slots:
