@@ -102,7 +102,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   bool yes() const { return true; }
 
  public slots:
-  void PlayPause() { player_.playPause(); }
+  void PlayPause() { player_.togglePause(); }
   void Play() { player_.play(); }
   void Pause() { player_.pause(); }
   void Stop() { player_.stop(); }

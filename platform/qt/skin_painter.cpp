@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "platform/qt/display_text.h"
 #include "platform/qt/twips.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
@@ -59,7 +60,11 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
       p.setClipRect(r, Qt::IntersectClip);
       p.setFont(labelFont_);
       p.setPen(colour(row.foreground, QPalette::WindowText));
-      p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(e.Caption));
+      if (const std::string_view prefix = shownBytes(e.Caption);
+          label_.width != r.width() || label_.size != e.Caption.size() || label_.prefix != prefix) {
+        label_ = {std::string(prefix), e.Caption.size(), r.width(), elidedDisplay(e.Caption, labelFont_, r.width())};
+      }
+      p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label_.text);
       break;
     case Kind::PictureBox: {
       p.setClipRect(r, Qt::IntersectClip);
