@@ -9,10 +9,12 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -146,6 +148,47 @@ TEST_F(Host, ThaiUsesTheScreenFaceInRowsThatHoldItsMarks) {
   const Font plate = skinRow("Label1").font;
   const QStringList plateFaces = facesOf(name, skinFont(plate.family, plate.points, plate.bold));
   EXPECT_TRUE(plateFaces.contains("Loma")) << plateFaces.join(", ").toStdString();
+}
+
+// Rows of `text` drawn at the top of a box, each row holding any ink; the box
+// cuts off what falls below it.
+int inkRows(const QString& text, const QFont& font, QSize box, qreal dpr, qreal lift) {
+  QImage image((QSizeF(box) * dpr).toSize(), QImage::Format_Alpha8);
+  image.setDevicePixelRatio(dpr);
+  image.fill(0);
+  QPainter p(&image);
+  p.setFont(font);
+  p.drawText(QRectF(QPointF(0, -lift), QSizeF(box)),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+  p.end();
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* row = image.constScanLine(y);
+    rows += std::any_of(row, row + image.width(), [](uchar a) { return a != 0; }) ? 1 : 0;
+  }
+  return rows;
+}
+
+// The name plate's text is lifted just enough that Thai marks below the line
+// are not cut off by the plate's edge; Latin names stay where they were.
+TEST(NamePlate, TextIsLiftedOnlyAsFarAsItsLowestMarksNeed) {
+  const Font font = skinRow("Label1").font;
+  const QFont plate = skinFont(font.family, font.points, font.bold);
+  const QSize box(137, 15);  // the plate's text box at 1x
+  const struct {
+    const char* text;
+    bool lifted;
+  } rows[] = {{"ผู้ใหญ่ ฎีกา ปู่", true}, {"ช่องหนึ่ง", false}, {"Telvane", false}, {"Night Movies", false}};
+  for (const qreal dpr : {1.0, 2.0}) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(r.text) + " at " + std::to_string(dpr));
+      const QString text = QString::fromUtf8(r.text);
+      const qreal lift = liftToFit(text, plate, box, dpr);
+      EXPECT_EQ(lift > 0, r.lifted) << lift;
+      const QSize tall(box.width(), box.height() * 2);
+      EXPECT_EQ(inkRows(text, plate, box, dpr, lift), inkRows(text, plate, tall, dpr, 0)) << "cut off";
+    }
+  }
 }
 
 TEST_F(Host, TheAddressBoxTakesTypingAndItsDoubleClickEmptiesIt) {
