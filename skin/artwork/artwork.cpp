@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QPixmap>
 #include <QRadialGradient>
 #include <QTransform>
 #include <algorithm>
@@ -21,7 +20,7 @@ namespace tv {
 namespace {
 
 // The skin's palette (0xAARRGGBB).
-constexpr QRgb kField = 0xFFA1B7DE;        // the background's flat field
+constexpr QRgb kField = kFieldColour;      // the background's flat field
 constexpr QRgb kBevelOuter = 0xFF979796;
 constexpr QRgb kBevelMiddle = 0xFFF6F8FC;
 constexpr QRgb kBevelInner = 0xFFC9D7F0;
@@ -481,8 +480,8 @@ Matte matteFor(Picture id) {
 QFont skinFont(std::string_view family, float points, bool bold) {
   QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
   f.setStyleHint(QFont::SansSerif);
-  f.setFamilies(
-      {f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"), QStringLiteral("sans-serif")});
+  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Loma"), QStringLiteral("Noto Sans Thai"),
+                 QStringLiteral("sans-serif")});
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0f / 72.0f))));
   f.setBold(bold);
   return f;
@@ -544,10 +543,10 @@ QImage drawIcon(int pixels) {
   return image;
 }
 
-QIcon windowIcon() {
-  QIcon icon;
-  for (const int size : kIconSizes) icon.addPixmap(QPixmap::fromImage(drawIcon(size)));
-  return icon;
+std::vector<QImage> iconImages() {
+  std::vector<QImage> images;
+  for (const int size : kIconSizes) images.push_back(drawIcon(size));
+  return images;
 }
 
 }  // namespace tv

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <QFont>
-#include <QIcon>
 #include <QImage>
 #include <QtGlobal>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "skin/pictures.h"
 
@@ -29,9 +29,16 @@ namespace tv {
 // Cost: well under a millisecond per picture, a few for the two large ones.
 QImage drawPicture(Picture id, qreal devicePixelRatio);
 
+// The skin's own colour, the background's flat field (0xAARRGGBB): what
+// stands where a part of the window has nothing to show yet.
+inline constexpr QRgb kFieldColour = 0xFFA1B7DE;
+
 // A font of the skin: `family` (empty: the toolkit's default face) at `points`
 // at 96 dpi, in whole pixels. Faces that are missing here ("Tahoma", "MS Sans
-// Serif") fall back to a sans face that has Thai. Needs a QGuiApplication.
+// Serif") fall back to a sans face, and Thai to Loma, drawn for screen text:
+// at the panel's 9 px its tone marks and upper vowels stay apart and its line
+// holds them, where Noto Sans Thai, drawn for reading sizes, merges them into a
+// pixel or two. Needs a QGuiApplication.
 QFont skinFont(std::string_view family, float points, bool bold);
 
 // The sizes of the desktop icon, in pixels (the hicolor theme's usual sizes).
@@ -43,8 +50,7 @@ inline constexpr std::array<int, 8> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256}
 // pixels > 1024 counts as 1024.
 QImage drawIcon(int pixels);
 
-// The window's icon: drawIcon() at every size of kIconSizes. Needs a
-// QGuiApplication.
-QIcon windowIcon();
+// The window's icon: drawIcon() at every size of kIconSizes, smallest first.
+std::vector<QImage> iconImages();
 
 }  // namespace tv

@@ -145,3 +145,5 @@ alive() { kill -0 "$TELVANE_PID" 2>/dev/null; }
 server_saw() { grep -qF -- "$1" "$TMP/server.log"; }
 
 stage_display "$TMP" || fail "no display"
+# The program's fallback place for list.txt: never the real home.
+export XDG_DATA_HOME=$TMP/data

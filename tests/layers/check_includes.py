@@ -17,6 +17,7 @@ LIBRARIES = [
     ("qt", re.compile(r"Q[A-Za-z]*$|Qt[A-Za-z]*/")),
     ("vlc", re.compile(r"vlc/")),
     ("curl", re.compile(r"curl/")),
+    ("x11", re.compile(r"xcb/|X11/")),
     ("httplib", re.compile(r"httplib\.h$")),
     ("gtest", re.compile(r"gtest/|gmock/")),
     ("benchmark", re.compile(r"benchmark/")),

@@ -45,6 +45,7 @@ class FakeSystem : public WindowSystem {
     log_.add("appPath");
     return inTurn(appPaths, appPathCalls++);
   }
+  std::string dataPath() override { return dataFolder; }
   void endProgram() override {
     log_.add("end");
     ended = true;
@@ -62,6 +63,7 @@ class FakeSystem : public WindowSystem {
   }
 
   std::vector<std::string> appPaths{"/tmp"};
+  std::string dataFolder = "/tmp/data";
   std::size_t appPathCalls = 0;
   int pointer = 0;
   std::vector<std::string> errors;  // "title: message"

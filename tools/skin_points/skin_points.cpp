@@ -23,6 +23,7 @@ struct NoSystem : tv::WindowSystem {
   void setMousePointer(int) override {}
   void doEvents() override {}
   std::string appPath() override { return {}; }
+  std::string dataPath() override { return {}; }
   void endProgram() override {}
   bool ending() const override { return false; }
   std::int32_t SetWindowPos(std::uintptr_t, std::intptr_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
