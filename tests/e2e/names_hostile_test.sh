@@ -4,6 +4,7 @@
 # segments go as they stand, and a name of 50 MB neither freezes the window
 # when it is listed, selected, pointed at or played, nor is cut short in the
 # address.
+# Timed: the window answers a drag within a second.
 source "$(dirname "$0")/lib.sh"
 
 # The list: three names with URL delimiters, one of 50 MB, one after it.

@@ -5,6 +5,7 @@
 # manager's close ends the program at once, writing nothing and showing nothing), an error whose reason phrase is
 # markup (shown as the literal text, in a box that fits the screen), and a
 # gzip-compressed list (stored and listed decoded).
+# Timed: the window answers a drag, and the program ends, within a second.
 source "$(dirname "$0")/lib.sh"
 
 title='channel list update'
