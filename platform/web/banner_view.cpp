@@ -257,9 +257,8 @@ class RendererWatch final : public QObject {
   }
 
   void probe() {
-    // In a world of its own, so that the page's script can neither see the
-    // probe nor answer it in the page's place. An answer may come late or,
-    // when its frame goes, never; each second asks again.
+    // In a world of its own, which the page's script never sees. An answer
+    // may come late or, when its frame goes, never; each second asks again.
     const QPointer<RendererWatch> self(this);
     m_page->runJavaScript(QStringLiteral("1"), QWebEngineScript::ApplicationWorld, [self](const QVariant& result) {
       if (self && result.isValid()) self->m_answered = true;
