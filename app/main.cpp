@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     if (bannerLater.remainingTime() > 0) bannerLater.start(0);
   });
   window.onFirstPaint = [&player, &bannerLater] {
-    player.setURL(std::string(tv::addresses::startupStream));
+    player.setURL(std::string(tv::addresses::startupStream), tv::AddressOrigin::Server);
     bannerLater.start(2000);
   };
   app.load();

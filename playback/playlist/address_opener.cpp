@@ -117,6 +117,7 @@ OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
     OpenedAddress o;
     o.kind = OpenedAddress::Kind::Media;
     o.demux = std::string(format.demux);
+    o.avformat = std::string(format.avformat);
     o.stream = std::move(opened.stream);
     return o;
   }

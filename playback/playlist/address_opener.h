@@ -17,6 +17,7 @@ struct OpenedAddress {
   Kind kind = Kind::Failed;
   std::unique_ptr<RemoteStream> stream;  // Media: open, nothing consumed yet
   std::string demux;                     // Media: the demultiplexer for its container
+  std::string avformat;                  // Media: its format name when demux is "avformat"
   std::vector<std::string> entries;      // Entries: the addresses to try in order, not vetted yet
   std::string reason;                    // Failed: why, in plain words
 };

@@ -51,6 +51,7 @@ bool isMpegAudio(std::string_view h) {
 struct Signature {
   std::string_view name;
   std::string_view demux;
+  std::string_view avformat;
   std::size_t need;  // bytes the test looks at
   bool (*test)(std::string_view head, bool complete);
 };
@@ -60,17 +61,17 @@ struct Signature {
 // library's decompressing stream filters take (gzip 1F 8B, zlib 78, bzip2
 // "BZh", xz FD 37), so nothing can wrap another document inside them.
 const std::array kSignatures = {
-    Signature{"MPEG-TS", "ts", 2 * 188 + 1, [](std::string_view h, bool c) { return isTs(h, c); }},
-    Signature{"ASF", "asf", 16, [](std::string_view h, bool) { return isAsf(h); }},
-    Signature{"MP4", "mp4", 8, [](std::string_view h, bool) { return isMp4(h); }},
-    Signature{"Matroska", "mkv", 4, [](std::string_view h, bool) { return h.starts_with("\x1A\x45\xDF\xA3"); }},
-    Signature{"Ogg", "ogg", 5, [](std::string_view h, bool) { return h.starts_with(std::string_view("OggS\0", 5)); }},
-    Signature{"AVI", "avi", 12, [](std::string_view h, bool) { return isRiff(h, "AVI "); }},
-    Signature{"WAV", "wav", 12, [](std::string_view h, bool) { return isRiff(h, "WAVE"); }},
-    Signature{"FLV", "avformat", 4, [](std::string_view h, bool) { return h.starts_with("FLV\x01"); }},
-    Signature{"MPEG-PS", "ps", 4,
+    Signature{"MPEG-TS", "ts", {}, 2 * 188 + 1, [](std::string_view h, bool c) { return isTs(h, c); }},
+    Signature{"ASF", "asf", {}, 16, [](std::string_view h, bool) { return isAsf(h); }},
+    Signature{"MP4", "mp4", {}, 8, [](std::string_view h, bool) { return isMp4(h); }},
+    Signature{"Matroska", "mkv", {}, 4, [](std::string_view h, bool) { return h.starts_with("\x1A\x45\xDF\xA3"); }},
+    Signature{"Ogg", "ogg", {}, 5, [](std::string_view h, bool) { return h.starts_with(std::string_view("OggS\0", 5)); }},
+    Signature{"AVI", "avi", {}, 12, [](std::string_view h, bool) { return isRiff(h, "AVI "); }},
+    Signature{"WAV", "wav", {}, 12, [](std::string_view h, bool) { return isRiff(h, "WAVE"); }},
+    Signature{"FLV", "avformat", "flv", 4, [](std::string_view h, bool) { return h.starts_with("FLV\x01"); }},
+    Signature{"MPEG-PS", "ps", {}, 4,
               [](std::string_view h, bool) { return h.starts_with(std::string_view("\0\0\1\xBA", 4)); }},
-    Signature{"MPEG audio", "es", 4, [](std::string_view h, bool) { return isMpegAudio(h); }},
+    Signature{"MPEG audio", "es", {}, 4, [](std::string_view h, bool) { return isMpegAudio(h); }},
 };
 
 // The HDS stream filter claims any body whose first 200 bytes, up to the
@@ -85,13 +86,13 @@ bool hdsWouldClaim(std::string_view h) {
 
 MediaFormat sniffMedia(std::string_view head, bool complete) {
   const bool enough = complete || head.size() >= kSniffBytes;
-  if (!enough && head.size() < 200) return {Verdict::NeedMore, {}, {}};
-  if (hdsWouldClaim(head)) return {Verdict::NotMedia, {}, {}};
+  if (!enough && head.size() < 200) return {Verdict::NeedMore, {}, {}, {}};
+  if (hdsWouldClaim(head)) return {Verdict::NotMedia, {}, {}, {}};
   for (const Signature& s : kSignatures) {
-    if (head.size() < s.need && !complete) return {Verdict::NeedMore, {}, {}};
-    if (s.test(head, complete)) return {Verdict::Media, s.demux, s.name};
+    if (head.size() < s.need && !complete) return {Verdict::NeedMore, {}, {}, {}};
+    if (s.test(head, complete)) return {Verdict::Media, s.demux, s.avformat, s.name};
   }
-  return {Verdict::NotMedia, {}, {}};
+  return {Verdict::NotMedia, {}, {}, {}};
 }
 
 }  // namespace tv

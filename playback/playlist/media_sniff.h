@@ -14,7 +14,8 @@ namespace tv {
 struct MediaFormat {
   enum class Verdict { Media, NotMedia, NeedMore };
   Verdict verdict = Verdict::NotMedia;
-  std::string_view demux;  // the video library's demultiplexer, for Media
+  std::string_view demux;     // the video library's demultiplexer, for Media
+  std::string_view avformat;  // the format it is told when demux is "avformat"
   std::string_view name;   // "MPEG-TS", for messages
 };
 
