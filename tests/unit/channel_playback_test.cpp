@@ -110,7 +110,7 @@ TEST(AddressEntry, DoubleClickOnTheBoxEmptiesItAndNothingElse) {
   EXPECT_TRUE(rig["Texturl"].Visible);
   EXPECT_EQ(rig.log.calls.size(), calls);
   rig.click(300, 1000);
-  EXPECT_EQ(rig.log.calls.back(), "URL ");
+  EXPECT_EQ(rig.log.calls.back(), "typed URL ");
 }
 
 }  // namespace
