@@ -7,6 +7,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
@@ -19,6 +21,8 @@ struct VlcEngine::Shared {
   EventSink sink;
   bool noSound = false;        // no output could be opened: later inputs play without sound
   bool noSoundPosted = false;  // said for the current input
+  bool soundDropped = false;   // the owner switched to the silent output (dropSound)
+  std::condition_variable soundSwitched;
 };
 
 namespace {
@@ -57,12 +61,18 @@ void VlcEngine::onLog(void* data, int level, const libvlc_log_t* ctx, const char
     {
       std::lock_guard lock(shared->mutex);
       shared->noSound = true;
-      if (shared->noSoundPosted) return;
-      shared->noSoundPosted = true;
-      event.ticket = shared->ticket;
-      sink = shared->sink;
+      if (!shared->noSoundPosted) {
+        shared->noSoundPosted = true;
+        event.ticket = shared->ticket;
+        sink = shared->sink;
+      }
     }
     if (sink) sink(std::move(event));
+    // The decoder has a burst of blocks queued at the start, and each would
+    // try again: it waits here (a moment at most) until the owner switched
+    // the output, which it does on another thread.
+    std::unique_lock lock(shared->mutex);
+    shared->soundSwitched.wait_for(lock, std::chrono::milliseconds(200), [shared] { return shared->soundDropped; });
     return;
   }
   char text[256];
@@ -196,7 +206,14 @@ void VlcEngine::stop() {
 }
 
 void VlcEngine::dropSound() {
-  if (player_) libvlc_audio_set_track(player_, -1);
+  // The silent output takes the place of the one that failed at once, for
+  // what plays now; later inputs are not decoded for sound at all.
+  if (player_) libvlc_audio_output_set(player_, "adummy");
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->soundDropped = true;
+  }
+  shared_->soundSwitched.notify_all();
 }
 
 void VlcEngine::setPaused(bool paused) {

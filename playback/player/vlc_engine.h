@@ -81,9 +81,9 @@ class VlcEngine {
                   const std::string& avformat, std::uint64_t ticket);
   // Stops playback; returns once no frame or event of the old input can come.
   void stop();
-  // After a NoSound event: drops the sound of what plays, so that libvlc
-  // stops trying to open an output for every block of sound; later inputs
-  // are played without sound.
+  // After a NoSound event: switches what plays to a silent output, so that
+  // libvlc stops trying to open a device for every block of sound (and the
+  // sound library stops printing why); later inputs are played without sound.
   void dropSound();
   void setPaused(bool paused);
   void setVolume(int percent);  // 0..100
