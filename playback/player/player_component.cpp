@@ -9,11 +9,16 @@
 #include "platform/net/curl_stream.h"
 #include "platform/qt/timing.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+
+// Each new status text, for tests that watch the real program; off unless
+// asked for with QT_LOGGING_RULES="telvane.player.info=true".
+Q_LOGGING_CATEGORY(lcPlayer, "telvane.player", QtWarningMsg)
 
 namespace tv {
 
@@ -192,7 +197,7 @@ void PlayerComponent::onEvent(const EngineEvent& e) {
     case K::NoSound:
       noSound_ = true;
       toEngine([this] { engine_->dropSound(); });
-      emit repaintNeeded();
+      statusChanged();
       break;
     case K::Error: itemFailed(reasonOr(e.text, "the address could not be opened")); break;
   }
@@ -287,6 +292,15 @@ void PlayerComponent::onWatchdog() {
 void PlayerComponent::setState(State state, QString reason) {
   state_ = state;
   reason_ = std::move(reason);
+  statusChanged();
+}
+
+void PlayerComponent::statusChanged() {
+  if (lcPlayer().isInfoEnabled()) {
+    const QString text = statusText();
+    if (text != loggedStatus_) qCInfo(lcPlayer, "status %s", qUtf8Printable(text));
+    loggedStatus_ = text;
+  }
   emit repaintNeeded();
 }
 

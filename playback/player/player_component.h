@@ -111,6 +111,7 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void cannotPlay(const QString& reason);
   void stopEngine();
   void setState(State state, QString reason = {});
+  void statusChanged();
   void onWatchdog();
   void click(int part);
   void seekTo(double fraction);
@@ -145,6 +146,7 @@ class PlayerComponent : public QObject, public MediaPlayer {
   int entriesTried_ = 0;            // inputs opened for this address, playlists included
   QSize pictureSize_;
   bool noSound_ = false;  // no sound device: the picture plays without sound
+  QString loggedStatus_;
   QTimer watchdog_, reconnect_;
 
   int volume_ = 50;
