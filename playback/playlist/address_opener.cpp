@@ -46,7 +46,7 @@ class Expander {
   Expander(StreamOpener& opener, const std::shared_ptr<Cancellation>& cancel) : opener_(opener), cancel_(cancel) {}
 
   void add(const Playlist& playlist, int depth) {
-    for (const PlaylistEntry& entry : playlist.entries) {
+    for (const Playlist::Entry& entry : playlist.entries) {
       if (out_.size() >= kMaxPlaylistEntries || cancel_->cancelled()) return;
       if (!entry.playlistRef) {
         for (const std::string& ref : entry.refs)

@@ -180,8 +180,8 @@ std::string firstElementName(std::string_view text) {
 
 bool isAsx(std::string_view text) { return firstElementName(text) == "asx"; }
 
-std::vector<PlaylistEntry> readAsxEntries(std::string_view text, std::string_view address) {
-  std::vector<PlaylistEntry> entries;
+std::vector<Playlist::Entry> readAsxEntries(std::string_view text, std::string_view address) {
+  std::vector<Playlist::Entry> entries;
   std::string asxBase(address);
   std::optional<std::string> entryBase;  // set inside an entry that has its own BASE
   bool inEntry = false;
@@ -222,7 +222,7 @@ std::vector<PlaylistEntry> readAsxEntries(std::string_view text, std::string_vie
       }
     }
   }
-  std::erase_if(entries, [](const PlaylistEntry& e) { return e.refs.empty(); });
+  std::erase_if(entries, [](const Playlist::Entry& e) { return e.refs.empty(); });
   return entries;
 }
 

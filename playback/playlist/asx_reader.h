@@ -13,7 +13,7 @@ bool isAsx(std::string_view text);
 
 // The entries of an ASX document in UTF-8, in order, resolved against its
 // BASE or against `address`.
-std::vector<PlaylistEntry> readAsxEntries(std::string_view text, std::string_view address);
+std::vector<Playlist::Entry> readAsxEntries(std::string_view text, std::string_view address);
 
 // The first element's name in lower case ("html", "mpd"), or empty.
 std::string firstElementName(std::string_view text);

@@ -65,11 +65,15 @@ const std::array kSignatures = {
     Signature{"ASF", "asf", {}, 16, [](std::string_view h, bool) { return isAsf(h); }},
     Signature{"MP4", "mp4", {}, 8, [](std::string_view h, bool) { return isMp4(h); }},
     Signature{"Matroska", "mkv", {}, 4, [](std::string_view h, bool) { return h.starts_with("\x1A\x45\xDF\xA3"); }},
-    Signature{"Ogg", "ogg", {}, 5, [](std::string_view h, bool) { return h.starts_with(std::string_view("OggS\0", 5)); }},
+    Signature{
+        "Ogg", "ogg", {}, 5, [](std::string_view h, bool) { return h.starts_with(std::string_view("OggS\0", 5)); }},
     Signature{"AVI", "avi", {}, 12, [](std::string_view h, bool) { return isRiff(h, "AVI "); }},
     Signature{"WAV", "wav", {}, 12, [](std::string_view h, bool) { return isRiff(h, "WAVE"); }},
     Signature{"FLV", "avformat", "flv", 4, [](std::string_view h, bool) { return h.starts_with("FLV\x01"); }},
-    Signature{"MPEG-PS", "ps", {}, 4,
+    Signature{"MPEG-PS",
+              "ps",
+              {},
+              4,
               [](std::string_view h, bool) { return h.starts_with(std::string_view("\0\0\1\xBA", 4)); }},
     Signature{"MPEG audio", "es", {}, 4, [](std::string_view h, bool) { return isMpegAudio(h); }},
 };

@@ -16,7 +16,7 @@ struct MediaFormat {
   Verdict verdict = Verdict::NotMedia;
   std::string_view demux;     // the video library's demultiplexer, for Media
   std::string_view avformat;  // the format it is told when demux is "avformat"
-  std::string_view name;   // "MPEG-TS", for messages
+  std::string_view name;      // "MPEG-TS", for messages
 };
 
 // Enough bytes to decide in every case.

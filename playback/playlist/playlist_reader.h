@@ -9,18 +9,17 @@
 
 namespace tv {
 
-struct PlaylistEntry {
-  // The entry's addresses, resolved: an ASX entry lists alternatives, each
-  // tried in turn; the other forms give one.
-  std::vector<std::string> refs;
-  // An ASX ENTRYREF: a playlist whose entries take this entry's place.
-  bool playlistRef = false;
-};
-
 struct Playlist {
+  struct Entry {
+    // The entry's addresses, resolved: an ASX entry lists alternatives, each
+    // tried in turn; the other forms give one.
+    std::vector<std::string> refs;
+    // An ASX ENTRYREF: a playlist whose entries take this entry's place.
+    bool playlistRef = false;
+  };
   enum class Format { NotAPlaylist, Asx, M3u, Pls, Reference };
   Format format = Format::NotAPlaylist;
-  std::vector<PlaylistEntry> entries;
+  std::vector<Entry> entries;
   // Why a document that is not a playlist cannot be played, in plain words
   // ("an HLS stream, which this player does not play"); empty when it is one.
   std::string problem;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tv::Playlist playlist = tv::readPlaylist(bytes, "http://tv.example/tesmo/norvelasx/a%20b.asx");
   if (playlist.entries.size() > tv::kMaxPlaylistEntries) std::abort();
   if (playlist.format == tv::Playlist::Format::NotAPlaylist && !playlist.entries.empty()) std::abort();
-  for (const tv::PlaylistEntry& entry : playlist.entries) {
+  for (const tv::Playlist::Entry& entry : playlist.entries) {
     if (entry.refs.empty()) std::abort();
     for (const std::string& ref : entry.refs) {
       if (tv::addressScheme(ref).empty()) std::abort();

@@ -21,7 +21,7 @@ std::string fixture(const std::string& name) {
 // An entry as "ref|ref", with "@" in front for an ENTRYREF.
 std::vector<std::string> summary(const tv::Playlist& p) {
   std::vector<std::string> out;
-  for (const tv::PlaylistEntry& e : p.entries) {
+  for (const tv::Playlist::Entry& e : p.entries) {
     std::string line = e.playlistRef ? "@" : "";
     for (std::size_t i = 0; i < e.refs.size(); ++i) line += (i ? "|" : "") + e.refs[i];
     out.push_back(line);
