@@ -296,7 +296,9 @@ TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
   EXPECT_TRUE(player.statusText().startsWith("Reconnecting (1/5)")) << player.statusText().toStdString();
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
   expectPlays(player, kGreen);
-  EXPECT_GE(dropRequests_.load(), 3);
+  // The first connection and at least one reopening (the stream is read by
+  // our own client, which does not retry behind the player's back).
+  EXPECT_GE(dropRequests_.load(), 2);
 }
 
 TEST_F(PlayerTest, StreamWithDurationEndsAsStopped) {
