@@ -70,7 +70,12 @@ class CurlStream final : public RemoteStream {
         error = error_;
         return false;
       }
-      if (status_ < 300 || status_ >= 400) break;
+      if (status_ >= 400) {
+        // libcurl stops such an answer only after its headers.
+        error = "the server answered " + std::to_string(status_) + (reason_.empty() ? "" : " " + reason_);
+        return false;
+      }
+      if (status_ < 300) break;
       char* target = nullptr;
       curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target);
       const std::string next = target ? target : "";
@@ -148,7 +153,11 @@ class CurlStream final : public RemoteStream {
       return false;
     }
     position_ = offset;
-    if (status_ == 206) return true;
+    if (status_ == 206) {
+      if (rangeStart_ == offset) return true;
+      error_ = "the server cannot go to another place in this stream";
+      return false;
+    }
     // The server ignored the range and sends the body from its start.
     position_ = 0;
     char skip[16384];
@@ -183,7 +192,10 @@ class CurlStream final : public RemoteStream {
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlStream::onHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    if (offset > 0) curl_easy_setopt(easy_, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
+    // A plain range, not libcurl's resume: a server that ignores it and sends
+    // the whole body is handled by the caller, not taken for an error.
+    range_ = std::to_string(offset) + "-";
+    if (offset > 0) curl_easy_setopt(easy_, CURLOPT_RANGE, range_.c_str());
     errbuf_[0] = '\0';
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
       error_ = "the network library could not be started";
@@ -246,6 +258,7 @@ class CurlStream final : public RemoteStream {
       s->status_ = 0;
       s->reason_.clear();
       s->length_.reset();
+      s->rangeStart_.reset();
       const std::size_t code = line.find(' ');
       if (code != std::string_view::npos) {
         s->status_ = static_cast<long>(number(line.substr(code + 1)).value_or(0));
@@ -255,7 +268,9 @@ class CurlStream final : public RemoteStream {
     } else if (startsWithNoCase(line, "content-length:")) {
       s->length_ = number(line.substr(15));
     } else if (startsWithNoCase(line, "content-range:")) {
-      // "bytes 100-199/5000": the whole body's size.
+      // "bytes 100-199/5000": where the part starts, and the whole body's size.
+      const std::size_t unit = line.find("bytes");
+      if (unit != std::string_view::npos) s->rangeStart_ = number(line.substr(unit + 5));
       const std::size_t slash = line.rfind('/');
       if (slash != std::string_view::npos) s->size_ = number(line.substr(slash + 1));
     } else if (line.empty() && s->status_ >= 200) {
@@ -300,7 +315,7 @@ class CurlStream final : public RemoteStream {
   CURLM* multi_ = nullptr;
   CURL* easy_ = nullptr;
   bool attached_ = false;
-  std::string wire_;
+  std::string wire_, range_;
   char errbuf_[CURL_ERROR_SIZE] = {};
 
   std::string address_;
@@ -309,7 +324,7 @@ class CurlStream final : public RemoteStream {
   bool headersDone_ = false;
   bool done_ = false;
   CURLcode result_ = CURLE_OK;
-  std::optional<std::uint64_t> length_, size_;
+  std::optional<std::uint64_t> length_, size_, rangeStart_;
   std::string buffer_;  // received, not yet read from pos_ on
   std::size_t pos_ = 0;
   std::uint64_t position_ = 0;  // the body offset of buffer_[pos_]

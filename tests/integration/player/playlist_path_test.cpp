@@ -83,6 +83,11 @@ class PlaylistPath : public ::testing::Test {
         green;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     media_ = readFile(green);
+    const std::string wmv = (dir_ / "green.wmv").string();
+    const std::string wmvCmd =
+        "ffmpeg -v error -y -f lavfi -i color=c=green:size=320x240:rate=25 -t 8 -c:v wmv2 -f asf " + wmv;
+    ASSERT_EQ(std::system(wmvCmd.c_str()), 0) << wmvCmd;
+    wmv_ = readFile(wmv);
     // A local file that no server may make the player open.
     secret_ = dir_ / "secret.ts";
     fs::copy_file(green, secret_);
@@ -109,6 +114,8 @@ class PlaylistPath : public ::testing::Test {
                  [local](const httplib::Request&, httplib::Response& res) { res.set_redirect(local); });
     server_->Get("/media/green.ts",
                  [](const httplib::Request&, httplib::Response& res) { res.set_content(media_, "video/mp2t"); });
+    server_->Get("/media/green.wmv",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_content(wmv_, "video/x-ms-asf"); });
     // A stream that sends a little and then nothing, holding the connection.
     server_->Get("/media/stall.ts", [](const httplib::Request&, httplib::Response& res) {
       stallRequested_ = true;
@@ -170,7 +177,7 @@ class PlaylistPath : public ::testing::Test {
   }
 
   static inline fs::path dir_, secret_;
-  static inline std::string media_;
+  static inline std::string media_, wmv_;
   static inline httplib::Server* server_ = nullptr;
   static inline std::thread* serverThread_ = nullptr;
   static inline int port_ = 0;
@@ -232,6 +239,19 @@ TEST_F(PlaylistPath, AStreamThatGoesSilentLetsTheNextAddressPlayAtOnce) {
   // The limit is far above the milliseconds it takes; without the wake-up the
   // silent read would hold libvlc's stop until the server closed.
   ASSERT_TRUE(waitFor([&] { return showsGreen(player); }, 5000)) << player.statusText().toStdString();
+}
+
+TEST_F(PlaylistPath, AClipReadByOurClientHasAPositionBarAndSeeks) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/media/green.wmv"), tv::AddressOrigin::Server);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && player.position() > 0; }))
+      << player.statusText().toStdString();
+  const double before = player.position();
+  ASSERT_LT(before, 0.5);
+  player.seek(0.75);
+  // It plays on from there: the position moves past where the seek put it.
+  ASSERT_TRUE(waitFor([&] { return player.position() > 0.8; }, 4000)) << player.position();
+  EXPECT_TRUE(showsGreen(player));
 }
 
 // Counts what the process writes to stderr while it lives.
