@@ -5,10 +5,10 @@
 
 #include <vlc/vlc.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -158,7 +158,7 @@ void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr
   start(demux, avformat);
 }
 
-bool VlcEngine::start(const std::string& demux, const std::string& avformat) {
+void VlcEngine::start(const std::string& demux, const std::string& avformat) {
   if (!demux.empty()) libvlc_media_add_option(media_, (":demux=" + demux).c_str());
   if (!avformat.empty()) libvlc_media_add_option(media_, (":avformat-format=" + avformat).c_str());
   bool noSound = false;
@@ -170,12 +170,11 @@ bool VlcEngine::start(const std::string& demux, const std::string& avformat) {
   libvlc_media_player_set_media(player_, media_);
   if (libvlc_media_player_play(player_) != 0) {
     post({.kind = EngineEvent::Kind::Error, .text = takeError()});
-    return false;
+    return;
   }
   libvlc_audio_set_volume(player_, volume_);
   libvlc_audio_set_mute(player_, muted_);
   if (noSound) post({.kind = EngineEvent::Kind::NoSound});
-  return true;
 }
 
 int VlcEngine::onStreamOpen(void* opaque, void** data, std::uint64_t* size) {

@@ -108,7 +108,7 @@ class VlcEngine {
   static ssize_t onStreamRead(void* data, unsigned char* buffer, std::size_t length);
   static int onStreamSeek(void* data, std::uint64_t offset);
   static void onStreamClose(void* data);
-  bool start(const std::string& demux, const std::string& avformat);
+  void start(const std::string& demux, const std::string& avformat);  // plays media_
   void post(EngineEvent event);
   std::string takeError();
 
