@@ -19,11 +19,12 @@ asx() {
 cat >"$TMP/routes.json" <<JSON
 {
   "/tesmo/kestrix.asx": {"redirect": "file://$SECRET"},
-  "/tesmo/list.txt": {"body": "file\r\ndevice\r\nudp\r\nm3u\r\nbounce\r\nmulti\r\n"},
+  "/tesmo/list.txt": {"body": "file\r\ndevice\r\nudp\r\nm3u\r\npls\r\nbounce\r\nmulti\r\n"},
   "/tesmo/norvelasx/file.asx": $(asx "file://$SECRET"),
   "/tesmo/norvelasx/device.asx": $(asx "v4l2://" "alsa://hw:0"),
   "/tesmo/norvelasx/udp.asx": $(asx "udp://@:$UDP_PORT"),
   "/tesmo/norvelasx/m3u.asx": {"body": "#EXTM3U\r\nfile://$SECRET\r\n"},
+  "/tesmo/norvelasx/pls.asx": {"body": "[playlist]\nNumberOfEntries=1\nFile1=file://$SECRET\n"},
   "/tesmo/norvelasx/bounce.asx": $(asx "$base/media/bounce.ts"),
   "/media/bounce.ts": {"redirect": "file://$SECRET"},
   "/tesmo/norvelasx/multi.asx": $(asx "file://$SECRET" "$base/media/blue.ts"),
@@ -69,13 +70,14 @@ done <<ROWS
 1|device|Cannot play: this playlist points to a device on this computer; not played
 2|udp|Cannot play: this playlist points to an address that would listen on a network port; not played
 3|m3u|$local_file
-4|bounce|Cannot play: the server redirected to a local file; not played
+4|pls|$local_file
+5|bounce|Cannot play: the server redirected to a local file; not played
 ROWS
 server_saw "GET /media/bounce.ts" || fail "bounce: the stream was not requested"
 
 # The refused first entry is skipped and the second plays (the blue stream).
 before=$(log_lines)
-dblclick_at 590 $((55 + 13 * 5))
+dblclick_at 590 $((55 + 13 * 6))
 wait_for 15 server_saw "GET /media/blue.ts" || fail "multi: the second entry was not requested"
 wait_for 15 status_after "$before" "Playing" || fail "multi: the second entry does not play"
 blue() { shot >/dev/null; near "$(pixel 270 200)" 0000ff 60; }
