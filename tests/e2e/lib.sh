@@ -59,8 +59,9 @@ place_telvane() {
   return 0
 }
 # launch_telvane: runs the program already in $APPDIR and waits for its window.
+# TELVANE_WRAP, when set, is a command line the program runs under (strace ...).
 launch_telvane() {
-  "$APPDIR/telvane" >"$TMP/telvane.log" 2>&1 &
+  ${TELVANE_WRAP:-} "$APPDIR/telvane" >"$TMP/telvane.log" 2>&1 &
   TELVANE_PID=$!
   stage_track "$TELVANE_PID"
   WID=""
@@ -110,6 +111,19 @@ settle() { sleep "${1:-0.3}"; }
 move_to() { geometry; xdotool mousemove $((WX + $1)) $((WY + $2)); settle 0.1; }
 click_at() { move_to "$1" "$2"; xdotool click "${3:-1}"; settle; }
 dblclick_at() { move_to "$1" "$2"; xdotool click --repeat 2 --delay 60 "${3:-1}"; settle; }
+# play_row N: plays the channel panel's row N (from 0) as a user would: a
+# double-click on the first row, or a click on it, the Down key N times and a
+# double-click below the rows, which plays the selection.
+play_row() {
+  if [ "$1" = 0 ]; then
+    dblclick_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"
+    return
+  fi
+  click_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"
+  local i
+  for ((i = 0; i < $1; i++)); do xdotool key Down; done
+  dblclick_at "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
+}
 # point NAME: where a click reaches the element at the default size, "X Y".
 point() { local x=${1}_X y=${1}_Y; echo "${!x} ${!y}"; }
 # The same input on a named element.

@@ -33,7 +33,7 @@ struct NoSystem : tv::WindowSystem {
   void showError(const std::string&, const std::string&) override {}
 };
 struct NoPlayer : tv::MediaPlayer {
-  void setURL(const std::string&) override {}
+  void setURL(const std::string&, tv::AddressOrigin) override {}
 };
 struct NoDownloader : tv::Downloader {
   void OpenURL(const std::string&, int, tv::DownloadDone) override {}
