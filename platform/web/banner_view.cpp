@@ -12,6 +12,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -183,7 +184,9 @@ class BannerPage final : public QWebEnginePage {
 
 // The view tells its page about the user's presses and keys. They reach the
 // render widget that QtWebEngine creates (and re-creates after a renderer
-// crash) as a child of the view, so each new child is watched.
+// crash) as a child of the view, so each new child is watched. The view also
+// opens the dialogs the page has no say in (a colour field's picker) as its
+// own children; each is kept off the screen and refused as it is shown.
 class BannerView final : public QWebEngineView {
  public:
   explicit BannerView(QWidget* parent) : QWebEngineView(parent), m_page(new BannerPage(this)) {
@@ -197,6 +200,14 @@ class BannerView final : public QWebEngineView {
     if (e->type() == QEvent::ChildAdded) {
       if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
         child->installEventFilter(this);
+    }
+    // Polished just before it is first shown, when it is whole: refused then,
+    // while it opens, it would be shown regardless, so it is refused next.
+    if (e->type() == QEvent::ChildPolished) {
+      if (auto* dialog = qobject_cast<QDialog*>(static_cast<QChildEvent*>(e)->child())) {
+        dialog->setAttribute(Qt::WA_DontShowOnScreen);
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+      }
     }
     return QWebEngineView::event(e);
   }
