@@ -187,6 +187,8 @@ std::string describe(CURLcode rc, const Transfer& t, const char* errbuf, long ti
     case CURLE_WRITE_ERROR:
       if (t.tooLarge) return "the document is larger than " + std::to_string(maxBytes >> 20) + " MiB";
       break;
+    case CURLE_BAD_CONTENT_ENCODING:
+      return "the server sent the document compressed in a way that could not be read";
     case CURLE_OUT_OF_MEMORY:
       return "out of memory";
     case CURLE_SSL_CONNECT_ERROR:

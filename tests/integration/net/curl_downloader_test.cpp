@@ -83,6 +83,14 @@ class TestServer {
       res.set_header("Content-Encoding", "gzip");
       res.set_content(body, "application/octet-stream");
     });
+    server_.Get("/not-gzip", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content("One\r\nTwo\r\n", "text/plain");
+    });
+    server_.Get("/unknown-encoding", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", "x-telvane");
+      res.set_content("One\r\nTwo\r\n", "text/plain");
+    });
     server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       // 12 pieces 300 ms apart: never idle for long, but longer in all than
       // the 2 s deadline.
@@ -204,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"silent_server", "/silent", false, empty, "the document did not arrive within 2 seconds"},
                     Case{"trickling_server", "/slow", false, empty, "the document did not arrive within 2 seconds"},
                     Case{"gzip_decoded", "/gzip", true, decoded, ""},
+                    Case{"gzip_that_is_not", "/not-gzip", false, empty,
+                         "the server sent the document compressed in a way that could not be read"},
+                    Case{"unknown_encoding", "/unknown-encoding", false, empty,
+                         "the server sent the document compressed in a way that could not be read"},
                     Case{"refused_port", "refused", false, empty, "connection refused"},
                     Case{"redirect_followed", "/redirect", true, binary, ""},
                     Case{"redirect_loop", "/loop", false, empty, "too many redirects"},
