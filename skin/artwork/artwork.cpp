@@ -1,6 +1,7 @@
 #include "skin/artwork/artwork.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -478,7 +479,10 @@ Matte matteFor(Picture id) {
 }  // namespace
 
 QFont skinFont(std::string_view family, float points, bool bold) {
-  QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
+  // No family is the desktop's own face: an empty name would match whatever
+  // fontconfig sorts first, which here is a serif.
+  QFont f(family.empty() ? QGuiApplication::font().family()
+                         : QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
   f.setStyleHint(QFont::SansSerif);
   f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Loma"), QStringLiteral("Noto Sans Thai"),
                  QStringLiteral("sans-serif")});

@@ -33,7 +33,7 @@ QImage drawPicture(Picture id, qreal devicePixelRatio);
 // stands where a part of the window has nothing to show yet.
 inline constexpr QRgb kFieldColour = 0xFFA1B7DE;
 
-// A font of the skin: `family` (empty: the toolkit's default face) at `points`
+// A font of the skin: `family` (empty: the desktop's user-interface face) at `points`
 // at 96 dpi, in whole pixels. Faces that are missing here ("Tahoma", "MS Sans
 // Serif") fall back to a sans face, and Thai to Loma, drawn for screen text:
 // at the panel's 9 px its tone marks and upper vowels stay apart and its line
