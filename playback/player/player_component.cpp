@@ -1,6 +1,6 @@
 #include "playback/player/player_component.h"
 
-#include "playback/player/control_strip.h"
+#include "platform/qt/control_strip.h"
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
 #include "playback/player/wire_url.h"

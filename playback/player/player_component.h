@@ -8,7 +8,7 @@
 #pragma once
 
 #include "playback/media_player.h"
-#include "playback/player/control_strip.h"
+#include "platform/qt/control_strip.h"
 #include "playback/player/frame_buffer.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 // The player against real libvlc, real streams made by ffmpeg and a real
 // HTTP server on loopback.
-#include "playback/player/control_strip.h"
+#include "platform/qt/control_strip.h"
 #include "playback/player/player_component.h"
 
 #include <httplib.h>

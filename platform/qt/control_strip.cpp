@@ -1,4 +1,4 @@
-#include "playback/player/control_strip.h"
+#include "platform/qt/control_strip.h"
 
 #include <QFont>
 #include <QFontMetrics>
