@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShortcut>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
@@ -15,6 +18,7 @@
 #include "playback/player/player_component.h"
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
+#include "platform/qt/full_screen_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
@@ -59,6 +63,8 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       app_(app),
       player_(player),
+      playerElement_(app.form()[skinRowWithRole("player").name]),
+      view_(player, StripPlacement::Below),
       painter_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0) {
   Form& form = app_.form();
   setWindowTitle(qs(kWindow.caption));
@@ -80,19 +86,71 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
   });
   for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1].widget, focus[i].widget);
   app_.onComponent = [this](Element& e, Event ev, const MouseArgs& a) { componentInput(e, ev, a); };
-  connect(&player_, &PlayerComponent::repaintNeeded, this,
-          [this] { update(pixelRect(app_.form()["WindowsMediaPlayer1"])); });
-  // A new frame repaints the picture's part only, not the player's strip.
+  view_.onFullScreen = [this](bool on) { setFullScreen(on); };
+  view_.onChanged = [this] { update(playerRect()); };
+  connect(&player_, &PlayerComponent::repaintNeeded, this, [this] { update(playerRect()); });
+  // A new frame repaints the picture's part only, not the player's strip; none
+  // while the player fills the screen in a window of its own.
   connect(&player_, &PlayerComponent::frameReady, this, [this] {
-    const QRect r = pixelRect(app_.form()["WindowsMediaPlayer1"]);
-    update(player_.videoArea(r.size()).translated(r.topLeft()));
+    if (fullScreen_) return;
+    const QRect r = playerRect();
+    update(view_.videoArea(r.size()).translated(r.topLeft()));
   });
+  // The player is first in the skin's focus order; the window itself holds
+  // the focus for it, ahead of the native widgets.
+  setFocusPolicy(Qt::StrongFocus);
+  if (!focus.empty()) setTabOrder(this, focus.front().widget);
+  // The desktop's media keys work the player wherever the focus is in the window.
+  for (const Qt::Key key : mediaKeys()) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, key] {
+      if (const auto action = mediaPlayerKey(key)) view_.key(*action);
+    });
+  }
   form.setBackend(this);
   makeSkinAccessible(this, form);
   afterEvent();
 }
 
 HostWindow::~HostWindow() { app_.form().setBackend(nullptr); }
+
+QRect HostWindow::playerRect() const { return pixelRect(playerElement_); }
+
+// Where the first element above the player that lies over its strip begins
+// (the name plate at the default size, the channel panel where it overlaps
+// the player): the status ends before it.
+int HostWindow::stripCoveredFrom() const {
+  const QRect player = playerRect();
+  const QRect strip(player.left(), player.bottom() + 1 - kStripHeight, player.width(), kStripHeight);
+  int from = player.width();
+  for (const Element& e : app_.form().elements()) {
+    if (&e == &playerElement_) break;  // the rest lies below the player
+    if (!e.Visible || !e.onScreen) continue;
+    const QRect r = pixelRect(e);
+    if (r.intersects(strip) && r.left() > player.left()) from = std::min(from, r.left() - player.left());
+  }
+  return from;
+}
+
+// The window holds the focus for the player; a native widget holds its own.
+bool HostWindow::playerHasFocus() const { return isActiveWindow() && (!focusWidget() || focusWidget() == this); }
+
+void HostWindow::setFullScreen(bool on) {
+  if (on == fullScreen_ || ended_) return;
+  fullScreen_ = on;
+  view_.setFullScreen(on);
+  if (on) {
+    if (!fullScreenWindow_)
+      fullScreenWindow_ = std::make_unique<FullScreenWindow>(player_, [this](bool want) { setFullScreen(want); });
+    fullScreenWindow_->cover(*this);
+  } else {
+    fullScreenWindow_->uncover();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+  }
+  update(playerRect());
+}
 
 QWidget* HostWindow::makeNative(Element& e) {
   const SkinRow& row = kSkin[static_cast<std::size_t>(e.index)];
@@ -150,6 +208,12 @@ void HostWindow::syncNative(const Native& n) {
 
 void HostWindow::afterEvent() {
   for (const Native& n : natives_) syncNative(n);
+  const int coveredFrom = stripCoveredFrom();
+  if (coveredFrom != coveredFrom_) {
+    coveredFrom_ = coveredFrom;
+    view_.setCoveredFrom(coveredFrom);
+    update(playerRect());
+  }
   // Only what a handler changed is drawn again: a pointer move that swaps one
   // button's look repaints that button, not the window.
   const auto& elements = app_.form().elements();
@@ -184,13 +248,18 @@ void HostWindow::pointer(QMouseEvent* e) {
 }
 
 void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
-  if (e.Name != "WindowsMediaPlayer1") return;
+  if (&e != &playerElement_) return;
   const QPointF pos(a.X / kTwipsPerPixel, a.Y / kTwipsPerPixel);
   const QSize area = pixelRect(e).size();
   switch (ev) {
-    case Event::MouseDown: player_.mousePress(pos, area); break;
-    case Event::MouseMove: player_.mouseMove(pos, area, a.Button != 0); break;
-    case Event::MouseUp: player_.mouseRelease(pos, area); break;
+    case Event::MouseDown:
+      if (a.Button == 1) view_.press(pos, area);
+      break;
+    case Event::MouseMove: view_.move(pos, area, (a.Button & 1) != 0); break;
+    case Event::MouseUp:
+      if (a.Button == 1) view_.release(pos, area);
+      break;
+    case Event::DblClick: view_.doubleClick(area); break;
     default: break;
   }
 }
@@ -204,7 +273,7 @@ void HostWindow::paintEvent(QPaintEvent* e) {
   timingPoint("paint-begin");
   QPainter p(this);
   painter_.paint(p, app_.form(), e->rect(), [this](QPainter& painter, const Element& el, const QRect& r) {
-    if (el.Name == "WindowsMediaPlayer1") player_.paint(painter, r);
+    if (&el == &playerElement_) view_.paint(painter, r);
   });
   if (!painted_) {
     painted_ = true;
@@ -220,13 +289,28 @@ bool HostWindow::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const Element* el = hitTest(app_.form(), toTwips(help->pos().x()), toTwips(help->pos().y()));
-    if (el && !el->ToolTipText.empty())
-      QToolTip::showText(help->globalPos(), QString::fromStdString(el->ToolTipText), this);
+    QString tip;
+    if (el == &playerElement_)
+      tip = view_.toolTipAt(QPointF(help->pos() - playerRect().topLeft()), playerRect().size());
+    else if (el)
+      tip = QString::fromStdString(el->ToolTipText);
+    if (!tip.isEmpty())
+      QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap), this);
     else
       QToolTip::hideText();
     return true;
   }
+  // Before the toolkit picks a widget for the focus: the skin's order starts with the player.
+  if (e->type() == QEvent::WindowActivate && !focusWidget()) setFocus(Qt::ActiveWindowFocusReason);
   return QWidget::event(e);
+}
+
+void HostWindow::keyPressEvent(QKeyEvent* e) {
+  if (playerHasFocus()) {
+    const auto key = focusedPlayerKey(e->keyCombination());
+    if (key && view_.key(*key)) return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void HostWindow::resizeEvent(QResizeEvent* e) {

@@ -6,10 +6,12 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "platform/qt/player_view.h"
 #include "platform/qt/skin_painter.h"
 
 class QLineEdit;
@@ -17,6 +19,7 @@ class QLineEdit;
 namespace tv {
 
 class PlayerComponent;
+class FullScreenWindow;
 class ChannelListView;
 class ChannelListModel;
 
@@ -31,6 +34,13 @@ class HostWindow : public QWidget, public WindowBackend {
   void afterEvent();
   // Stops taking input: the program is ending.
   void end() { ended_ = true; }
+
+  // Shows the player on its own over the whole screen, or leaves that and
+  // shows the skin window as it was.
+  void setFullScreen(bool on);
+  bool fullScreen() const { return fullScreen_; }
+  // The player as this window shows it.
+  const PlayerView& playerView() const { return view_; }
 
   // The banner's container, where the web view is placed once it is loaded.
   QWidget* bannerContainer() const { return banner_; }
@@ -53,6 +63,7 @@ class HostWindow : public QWidget, public WindowBackend {
   void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
   bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   struct Native {
@@ -71,9 +82,17 @@ class HostWindow : public QWidget, public WindowBackend {
   void componentInput(Element& e, Event ev, const MouseArgs& a);
   QWidget* makeNative(Element& e);
   void syncNative(const Native& n);
+  QRect playerRect() const;
+  int stripCoveredFrom() const;
+  bool playerHasFocus() const;
 
   App& app_;
   PlayerComponent& player_;
+  Element& playerElement_;
+  PlayerView view_;
+  std::unique_ptr<FullScreenWindow> fullScreenWindow_;
+  bool fullScreen_ = false;
+  int coveredFrom_ = -1;  // as last given to the view
   SkinPainter painter_;
   std::vector<Native> natives_;
   std::vector<Look> looks_;

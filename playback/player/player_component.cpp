@@ -1,13 +1,9 @@
 #include "playback/player/player_component.h"
 
-#include "platform/qt/control_strip.h"
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
 #include "playback/player/wire_url.h"
 #include "platform/qt/timing.h"
-
-#include <QPainter>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -253,6 +249,8 @@ QSize PlayerComponent::pictureSize() const {
   return frames_.latest().size();
 }
 
+QImage PlayerComponent::latestFrame() const { return frames_.latest(); }
+
 QImage PlayerComponent::currentFrame() const {
   QImage frame = frames_.latest();
   if (frame.isNull() || !pictureSize_.isValid() || pictureSize_ == frame.size()) return frame;
@@ -263,134 +261,55 @@ qint64 PlayerComponent::framesShown() const { return frames_.count(); }
 
 bool PlayerComponent::hasPositionBar() const { return lengthMs_ > 0 && seekable_; }
 
-QRect PlayerComponent::videoArea(QSize area) const { return layoutStrip(area, hasPositionBar()).video; }
-
-void PlayerComponent::paint(QPainter& painter, const QRect& area) {
-  const StripLayout layout = layoutStrip(area.size(), hasPositionBar());
-  painter.save();
-  painter.setClipRect(area, Qt::IntersectClip);
-  painter.translate(area.topLeft());
-  const QImage frame = frames_.latest();
-  const QSize picture = pictureSize();
-  if (frame.isNull() || picture.isEmpty() || layout.video.isEmpty()) painter.fillRect(layout.video, Qt::black);
-  if (!frame.isNull() && !picture.isEmpty() && !layout.video.isEmpty()) {
-    const QSize fitted = picture.scaled(layout.video.size(), Qt::KeepAspectRatio);
-    const QRect target(layout.video.left() + (layout.video.width() - fitted.width()) / 2,
-                       layout.video.top() + (layout.video.height() - fitted.height()) / 2, fitted.width(),
-                       fitted.height());
-    // Only the bars beside the picture need black; the picture covers the rest.
-    const QRegion bars = QRegion(layout.video) - QRegion(target);
-    for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
-    // Unsmoothed scaling is the cheapest path and looks the same at video rates.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, frame);
-    timingPoint("frame-drawn");
-  }
-  StripView view;
-  view.showPause = state_ == State::Playing || state_ == State::Buffering || state_ == State::Opening ||
-                   state_ == State::Reconnecting;
-  view.muted = muted_;
-  view.volume = volume_;
-  if (hasPositionBar())
-    view.position = dragFraction_ >= 0 ? dragFraction_ : std::clamp(double(timeMs_) / double(lengthMs_), 0.0, 1.0);
-  view.status = statusText();
-  // The strip changes far less often than the window repaints the player (on
-  // every resize step, for one): it is drawn into an image when what it shows changes.
-  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const bool same = !strip_.isNull() && stripRect_ == layout.strip && strip_.devicePixelRatio() == dpr &&
-                    stripView_.showPause == view.showPause && stripView_.muted == view.muted &&
-                    stripView_.volume == view.volume && stripView_.position == view.position &&
-                    stripView_.status == view.status;
-  if (!same && !layout.strip.isEmpty()) {
-    strip_ = QImage((QSizeF(layout.strip.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    strip_.setDevicePixelRatio(dpr);
-    strip_.fill(Qt::transparent);
-    QPainter sp(&strip_);
-    sp.translate(-layout.strip.topLeft());
-    paintStrip(sp, layout, view);
-    stripRect_ = layout.strip;
-    stripView_ = view;
-  }
-  if (!layout.strip.isEmpty()) painter.drawImage(layout.strip.topLeft(), strip_);
-  painter.restore();
+double PlayerComponent::position() const {
+  return hasPositionBar() ? std::clamp(double(timeMs_) / double(lengthMs_), 0.0, 1.0) : 0.0;
 }
 
-void PlayerComponent::mousePress(QPointF pos, QSize area) {
-  const StripLayout layout = layoutStrip(area, hasPositionBar());
-  const StripPart part = partAt(layout, pos);
-  pressed_ = static_cast<int>(part);
-  if (part == StripPart::Volume) applyVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
-  if (part == StripPart::Position) {
-    dragFraction_ = fractionAt(layout.position, pos.x());
-    emit repaintNeeded();
-  }
+bool PlayerComponent::showsPause() const {
+  return state_ == State::Playing || state_ == State::Buffering || state_ == State::Opening ||
+         state_ == State::Reconnecting;
 }
 
-void PlayerComponent::mouseMove(QPointF pos, QSize area, bool buttonHeld) {
-  if (!buttonHeld) return;
-  const StripLayout layout = layoutStrip(area, hasPositionBar());
-  if (pressed_ == static_cast<int>(StripPart::Volume))
-    applyVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
-  if (pressed_ == static_cast<int>(StripPart::Position) && !layout.position.isEmpty()) {
-    dragFraction_ = fractionAt(layout.position, pos.x());
-    emit repaintNeeded();
-  }
-}
-
-void PlayerComponent::mouseRelease(QPointF pos, QSize area) {
-  const StripLayout layout = layoutStrip(area, hasPositionBar());
-  const auto pressed = static_cast<StripPart>(std::exchange(pressed_, 0));
-  if (pressed == StripPart::Position) {
-    if (!layout.position.isEmpty()) seekTo(fractionAt(layout.position, pos.x()));
-    dragFraction_ = -1;
-    emit repaintNeeded();
-    return;
-  }
-  if (pressed != StripPart::None && pressed != StripPart::Volume && partAt(layout, pos) == pressed)
-    click(static_cast<int>(pressed));
-}
-
-void PlayerComponent::click(int part) {
-  switch (static_cast<StripPart>(part)) {
-    case StripPart::PlayPause:
-      if (state_ == State::Paused) {
-        paused_ = false;
-        toEngine([this] { engine_->setPaused(false); });
-        if (itemPlayed_) watchdog_.start(options_.openTimeoutMs);
-      } else if (state_ == State::Playing) {
-        toEngine([this] { engine_->setPaused(true); });
-      } else if (state_ == State::Stopped || state_ == State::CannotPlay) {
-        if (!root_.empty()) {
-          reconnectTry_ = 0;
-          pending_.clear();
-          start(true);
-        }
-      }
-      break;
-    case StripPart::Stop:
-      if (state_ == State::Stopped || state_ == State::Idle) break;
-      stopEngine();
-      pending_.clear();
-      reconnect_.stop();
+void PlayerComponent::togglePause() {
+  // A pause ends when libvlc says it plays again: frames it had queued
+  // before the pause took hold are no sign of it.
+  if (state_ == State::Paused) {
+    toEngine([this] { engine_->setPaused(false); });
+    if (itemPlayed_) watchdog_.start(options_.openTimeoutMs);
+  } else if (state_ == State::Playing) {
+    toEngine([this] { engine_->setPaused(true); });
+  } else if (state_ == State::Stopped || state_ == State::CannotPlay) {
+    if (!root_.empty()) {
       reconnectTry_ = 0;
-      setState(State::Stopped);
-      break;
-    case StripPart::Mute:
-      muted_ = !muted_;
-      toEngine([this, m = muted_] { engine_->setMuted(m); });
-      emit repaintNeeded();
-      break;
-    default: break;
+      pending_.clear();
+      start(true);
+    }
   }
 }
 
-void PlayerComponent::seekTo(double fraction) {
+void PlayerComponent::stop() {
+  if (state_ == State::Stopped || state_ == State::Idle) return;
+  stopEngine();
+  pending_.clear();
+  reconnect_.stop();
+  reconnectTry_ = 0;
+  setState(State::Stopped);
+}
+
+void PlayerComponent::setMuted(bool muted) {
+  muted_ = muted;
+  toEngine([this, m = muted_] { engine_->setMuted(m); });
+  emit repaintNeeded();
+}
+
+void PlayerComponent::seek(double fraction) {
   if (!hasPositionBar()) return;
+  fraction = std::clamp(fraction, 0.0, 1.0);
   timeMs_ = std::llround(fraction * double(lengthMs_));
   toEngine([this, f = float(fraction)] { engine_->seek(f); });
 }
 
-void PlayerComponent::applyVolume(int volume) {
+void PlayerComponent::setVolume(int volume) {
   volume_ = std::clamp(volume, 0, 100);
   toEngine([this, v = volume_] { engine_->setVolume(v); });
   emit repaintNeeded();

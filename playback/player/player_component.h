@@ -1,6 +1,7 @@
 // The embedded media player: plays an address with libvlc on a worker
-// thread, hands its video to the window as frames to paint, draws its own
-// control strip and shows every failure as status text, never as a dialog.
+// thread, hands its video to the windows as frames to paint (the views in
+// platform/qt draw them and the control strip) and shows every failure as
+// status text, never as a dialog.
 //
 // Threads: every public member is called on the UI thread (the thread that
 // created the component). libvlc runs on a worker thread and its own threads;
@@ -8,13 +9,10 @@
 #pragma once
 
 #include "playback/media_player.h"
-#include "platform/qt/control_strip.h"
 #include "playback/player/frame_buffer.h"
 
 #include <QImage>
 #include <QObject>
-#include <QPointF>
-#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -26,8 +24,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class QPainter;
 
 namespace tv {
 
@@ -58,29 +54,28 @@ class PlayerComponent : public QObject, public MediaPlayer {
   // what played before. Returns at once. An empty address is "cannot play".
   void setURL(const std::string& url) override;
 
-  // Draws the current frame scaled into `area` above the control strip,
-  // keeping the picture's aspect ratio (black bars), or black when there is
-  // no picture, then the strip along the bottom of `area`. Logical pixels.
-  void paint(QPainter& painter, const QRect& area);
-
-  // Pointer input for the control strip; positions relative to the top-left
-  // of the area last painted into, in logical pixels. A press starts a click
-  // (acted on at the release over the same control) or a slider drag.
-  void mousePress(QPointF pos, QSize area);
-  void mouseMove(QPointF pos, QSize area, bool buttonHeld);
-  void mouseRelease(QPointF pos, QSize area);
-
-  // Where the picture goes inside an area of this size (above the strip).
-  QRect videoArea(QSize area) const;
+  // What the strip's controls and the player's keys do.
+  void togglePause();          // pauses what plays; plays again what is paused, stopped or failed
+  void stop();                 // Stopped; nothing reopens
+  void setMuted(bool muted);
+  void setVolume(int volume);  // clamped to 0..100
+  void seek(double fraction);  // 0..1 of the length; only while there is a position bar
 
   State state() const { return state_; }
   // "Opening…", "Buffering 40%", "Playing", "Paused", "Stopped", "Ended",
   // "Reconnecting (2/5)…", "Cannot play: <reason>".
   QString statusText() const;
   QImage currentFrame() const;  // the last frame at the picture's size, RGB32; null if none
+  QImage latestFrame() const;   // the last frame as decoded; null if none
+  QSize pictureSize() const;    // the shape to show frames in; empty without a picture
   qint64 framesShown() const;   // frames delivered since the last setURL()
   int volume() const { return volume_; }
   bool muted() const { return muted_; }
+  // The play/pause button shows "pause": pressing it pauses.
+  bool showsPause() const;
+  // The stream can seek and its length is known: the strip shows a position bar.
+  bool hasPositionBar() const;
+  double position() const;  // 0..1 of the length; 0 without a position bar
 
  signals:
   // Queued on the UI thread: the strip or the whole area is to be drawn again.
@@ -103,16 +98,8 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void stopEngine();
   void setState(State state, QString reason = {});
   void onWatchdog();
-  void click(int part);
-  void seekTo(double fraction);
-  void applyVolume(int volume);
-  bool hasPositionBar() const;
-  QSize pictureSize() const;
 
   PlayerOptions options_;
-  QImage strip_;         // the control strip as last drawn
-  QRect stripRect_;      // where, inside the area
-  StripView stripView_;  // showing what
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
   bool engineStarted_ = false;            // its creation has been posted
@@ -137,8 +124,6 @@ class PlayerComponent : public QObject, public MediaPlayer {
   int volume_ = 50;
   bool muted_ = false;
   bool paused_ = false;
-  int pressed_ = 0;             // StripPart under the press
-  double dragFraction_ = -1;    // position bar thumb while dragged
 };
 
 }  // namespace tv

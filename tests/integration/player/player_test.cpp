@@ -1,6 +1,7 @@
 // The player against real libvlc, real streams made by ffmpeg and a real
 // HTTP server on loopback.
 #include "platform/qt/control_strip.h"
+#include "platform/qt/player_view.h"
 #include "playback/player/player_component.h"
 
 #include <httplib.h>
@@ -336,9 +337,10 @@ TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
   QImage canvas(900, 300, QImage::Format_RGB32);
   canvas.fill(Qt::white);
   const QRect area(50, 0, 800, 300);
+  tv::PlayerView view(player, tv::StripPlacement::Below);
   {
     QPainter p(&canvas);
-    player.paint(p, area);
+    view.paint(p, area);
   }
   const int videoMid = (300 - tv::kStripHeight) / 2;
   EXPECT_TRUE(near(canvas.pixel(450, videoMid), kGreen));                // centre: the picture
@@ -353,19 +355,24 @@ TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
   EXPECT_NEAR(left, 50 + (800 - 368) / 2, 2);
 }
 
-TEST_F(PlayerTest, StripButtonsPauseStopPlayAndMute) {
+TEST_F(PlayerTest, StripButtonsAndKeysPauseStopPlayAndMute) {
   tv::PlayerComponent player(options());
+  tv::PlayerView view(player, tv::StripPlacement::Below);
   player.setURL(url("/live.ts"));
   const QSize area(640, 480);
   expectPlays(player, kGreen);
-  const tv::StripLayout l = tv::layoutStrip(area, false);
+  const tv::StripLayout l = view.layout(area);
   const auto click = [&](const QRect& r) {
-    player.mousePress(r.center(), area);
-    player.mouseRelease(r.center(), area);
+    view.press(r.center(), area);
+    view.release(r.center(), area);
   };
   click(l.playPause);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText().toStdString();
   click(l.playPause);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  ASSERT_TRUE(view.key(tv::PlayerKey::TogglePause));
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText().toStdString();
+  ASSERT_TRUE(view.key(tv::PlayerKey::TogglePause));
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
   click(l.stop);
   EXPECT_EQ(player.state(), State::Stopped);
@@ -376,41 +383,57 @@ TEST_F(PlayerTest, StripButtonsPauseStopPlayAndMute) {
   click(l.mute);
   EXPECT_TRUE(player.muted());
   // A press that leaves the button before the release is no click.
-  player.mousePress(l.mute.center(), area);
-  player.mouseRelease(l.stop.center(), area);
+  view.press(l.mute.center(), area);
+  view.release(l.stop.center(), area);
   EXPECT_TRUE(player.muted());
   EXPECT_EQ(player.state(), State::Playing);
+  view.key(tv::PlayerKey::ToggleMute);
+  EXPECT_FALSE(player.muted());
 
-  // Dragging the volume slider follows the pointer and stops at its ends.
-  player.mousePress(QPointF(l.volume.left(), l.volume.center().y()), area);
+  // Dragging the volume slider follows the pointer and stops at its ends; the keys step it.
+  view.press(QPointF(l.volume.left(), l.volume.center().y()), area);
   EXPECT_EQ(player.volume(), 0);
-  player.mouseMove(QPointF(l.volume.right() + 50, l.volume.center().y()), area, true);
+  view.move(QPointF(l.volume.right() + 50, l.volume.center().y()), area, true);
   EXPECT_EQ(player.volume(), 100);
-  player.mouseRelease(QPointF(l.volume.right() + 50, l.volume.center().y()), area);
+  view.release(QPointF(l.volume.right() + 50, l.volume.center().y()), area);
+  view.key(tv::PlayerKey::VolumeUp);
+  EXPECT_EQ(player.volume(), 100);
+  view.key(tv::PlayerKey::VolumeDown);
+  view.key(tv::PlayerKey::VolumeDown);
+  EXPECT_EQ(player.volume(), 100 - 2 * tv::kVolumeStep);
 }
 
 }  // namespace
 
-TEST(ControlStripLayout, KeepsEverythingLeftOfTheNamePlate) {
+TEST(ControlStripLayout, StatusEndsBeforeWhatCoversTheStrip) {
   for (const int width : {120, 260, 400, 539, 1000, 1920}) {
     for (const bool withPosition : {false, true}) {
-      const tv::StripLayout l = tv::layoutStrip(QSize(width, 361), withPosition);
-      const int limit = std::max(0, width - tv::kNamePlateWidth);
+      const int coveredFrom = width * 3 / 5;
+      const tv::StripLayout l = tv::layoutStrip(QSize(width, 361), withPosition, coveredFrom, tv::StripPlacement::Below);
       SCOPED_TRACE(testing::Message() << width << (withPosition ? " with position" : ""));
       EXPECT_EQ(l.strip.bottom(), 360);
       EXPECT_EQ(l.video.height() + l.strip.height(), 361);
+      EXPECT_LE(l.status.left() + l.status.width(), std::max(coveredFrom, l.status.left()));
       if (width >= 400) {
-        for (const QRect& r : {l.playPause, l.stop, l.mute, l.volume, l.position, l.status})
-          EXPECT_LE(r.left() + r.width(), limit);
+        for (const QRect& r : {l.playPause, l.stop, l.mute, l.volume, l.fullScreen, l.position, l.status})
+          EXPECT_LE(r.left() + r.width(), coveredFrom);
         EXPECT_GT(l.status.width(), 0);
       }
-      // From the player's default width on, the position bar has its place.
-      if (width >= 539) {
+      if (width >= 1000) {
         EXPECT_EQ(l.position.isEmpty(), !withPosition);
       }
       EXPECT_EQ(tv::partAt(l, l.stop.center()), tv::StripPart::Stop);
+      EXPECT_EQ(tv::partAt(l, l.fullScreen.center()), tv::StripPart::FullScreen);
       EXPECT_EQ(tv::partAt(l, QPointF(l.stop.left() + l.stop.width(), l.stop.center().y())),
                 l.mute.left() == l.stop.left() + l.stop.width() ? tv::StripPart::Mute : tv::StripPart::None);
     }
   }
+  // Over the picture, the picture keeps the whole area; hidden, there is no strip to hit.
+  const tv::StripLayout over = tv::layoutStrip(QSize(800, 600), false, 800, tv::StripPlacement::Over);
+  EXPECT_EQ(over.video, QRect(0, 0, 800, 600));
+  EXPECT_EQ(over.strip, QRect(0, 600 - tv::kStripHeight, 800, tv::kStripHeight));
+  const tv::StripLayout hidden = tv::layoutStrip(QSize(800, 600), false, 800, tv::StripPlacement::Hidden);
+  EXPECT_EQ(hidden.video, QRect(0, 0, 800, 600));
+  EXPECT_TRUE(hidden.strip.isEmpty());
+  EXPECT_EQ(tv::partAt(hidden, QPointF(10, 590)), tv::StripPart::None);
 }
