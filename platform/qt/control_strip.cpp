@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "platform/qt/display_text.h"
+
 namespace tv {
 
 namespace {
@@ -165,7 +167,7 @@ void paintStrip(QPainter& p, const StripLayout& l, const StripView& v) {
 }
 
 QString shownStatus(const QString& status, int width) {
-  return QFontMetrics(statusFont()).elidedText(status, Qt::ElideRight, std::max(0, width));
+  return QFontMetrics(statusFont()).elidedText(displayText(status), Qt::ElideRight, std::max(0, width));
 }
 
 }  // namespace tv

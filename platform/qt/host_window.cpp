@@ -1,7 +1,6 @@
 #include "platform/qt/host_window.h"
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -14,14 +13,16 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 
-#include "playback/player/player_component.h"
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/full_screen_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
+#include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
 
@@ -31,10 +32,14 @@ namespace {
 
 int buttonOf(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -47,6 +52,13 @@ int shiftOf(Qt::KeyboardModifiers m) {
 }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A tooltip for server text: plain, and no wider than the screen it shows on.
+QString toolTipFor(std::string_view text, const QWidget* on) {
+  const QScreen* screen = on->screen();
+  const int width = screen ? screen->availableGeometry().width() - 32 : 1000;
+  return plainToolTip(elidedDisplay(text, QToolTip::font(), width));
+}
 
 // The skin's colours through the palette: style sheets would cost several
 // milliseconds before the first paint.
@@ -199,8 +211,13 @@ void HostWindow::syncNative(const Native& n) {
   }
   if (w == list_) {
     listModel_->follow();
-    const QString tip = QString::fromStdString(e.ToolTipText);
-    if (list_->viewport()->toolTip() != tip) list_->viewport()->setToolTip(tip);
+    // Set on every pointer move over the panel; built again only when it changed.
+    if (const std::string_view prefix = shownBytes(e.ToolTipText);
+        tipSize_ != e.ToolTipText.size() || tipPrefix_ != prefix) {
+      tipPrefix_ = prefix;
+      tipSize_ = e.ToolTipText.size();
+      list_->viewport()->setToolTip(toolTipFor(e.ToolTipText, list_));
+    }
   }
   const bool shown = e.Visible && !r.isEmpty();
   if (w->isVisible() != shown) w->setVisible(shown);
@@ -221,7 +238,7 @@ void HostWindow::afterEvent() {
   QRegion dirty;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element& e = elements[i];
-    Look now{pixelRect(e), e.Visible, e.Stretch, e.Caption};
+    Look now{pixelRect(e), e.Visible, e.Stretch, std::string(shownBytes(e.Caption)), e.Caption.size()};
     if (now == looks_[i]) continue;
     dirty += looks_[i].rect;
     dirty += now.rect;
@@ -237,11 +254,20 @@ void HostWindow::pointer(QMouseEvent* e) {
   const int shift = shiftOf(e->modifiers());
   Router& router = app_.router();
   switch (e->type()) {
-    case QEvent::MouseButtonPress: router.press(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonDblClick: router.doubleClick(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonRelease: router.release(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseMove: router.move(buttonsOf(e->buttons()), shift, x, y); break;
-    default: return;
+    case QEvent::MouseButtonPress:
+      router.press(buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseButtonDblClick:
+      router.doubleClick(buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseButtonRelease:
+      router.release(buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseMove:
+      router.move(buttonsOf(e->buttons()), shift, x, y);
+      break;
+    default:
+      return;
   }
   if (!ended_) afterEvent();
   timingPoint("dispatched");
@@ -264,8 +290,14 @@ void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
   }
 }
 
-void HostWindow::mousePressEvent(QMouseEvent* e) { timingPoint("press"); pointer(e); }
-void HostWindow::mouseReleaseEvent(QMouseEvent* e) { timingPoint("release"); pointer(e); }
+void HostWindow::mousePressEvent(QMouseEvent* e) {
+  timingPoint("press");
+  pointer(e);
+}
+void HostWindow::mouseReleaseEvent(QMouseEvent* e) {
+  timingPoint("release");
+  pointer(e);
+}
 void HostWindow::mouseDoubleClickEvent(QMouseEvent* e) { pointer(e); }
 void HostWindow::mouseMoveEvent(QMouseEvent* e) { pointer(e); }
 
@@ -289,13 +321,13 @@ bool HostWindow::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const Element* el = hitTest(app_.form(), toTwips(help->pos().x()), toTwips(help->pos().y()));
-    QString tip;
+    std::string tip;
     if (el == &playerElement_)
-      tip = view_.toolTipAt(QPointF(help->pos() - playerRect().topLeft()), playerRect().size());
+      tip = view_.toolTipAt(QPointF(help->pos() - playerRect().topLeft()), playerRect().size()).toStdString();
     else if (el)
-      tip = QString::fromStdString(el->ToolTipText);
-    if (!tip.isEmpty())
-      QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap), this);
+      tip = el->ToolTipText;
+    if (!tip.empty())
+      QToolTip::showText(help->globalPos(), toolTipFor(tip, this), this);
     else
       QToolTip::hideText();
     return true;
@@ -338,6 +370,13 @@ void HostWindow::changeEvent(QEvent* e) {
   afterEvent();
 }
 
+// A window manager's close is the end of the program, as the exit button is:
+// a running update stops where it is.
+void HostWindow::closeEvent(QCloseEvent* e) {
+  ended_ = true;
+  QWidget::closeEvent(e);
+}
+
 void HostWindow::resize(float& width, float& height) {
   // The toolkit keeps a window at least one pixel in each direction; the
   // model reads that back, so the layout always sees a real window size.
@@ -353,8 +392,10 @@ void HostWindow::move(float left, double top) {
 }
 
 void HostWindow::setWindowState(int state) {
-  if (state == 1) showMinimized();
-  else showNormal();
+  if (state == 1)
+    showMinimized();
+  else
+    showNormal();
 }
 
 std::uintptr_t HostWindow::handle() const {

@@ -34,6 +34,8 @@ class HostWindow : public QWidget, public WindowBackend {
   void afterEvent();
   // Stops taking input: the program is ending.
   void end() { ended_ = true; }
+  // Whether the program is ending: end() ran or the window was closed.
+  bool ended() const { return ended_; }
 
   // Shows the player on its own over the whole screen, or leaves that and
   // shows the skin window as it was.
@@ -62,6 +64,7 @@ class HostWindow : public QWidget, public WindowBackend {
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
@@ -70,12 +73,14 @@ class HostWindow : public QWidget, public WindowBackend {
     Element* element;
     QWidget* widget;
   };
-  // What of an element shows on screen, as last drawn.
+  // What of an element shows on screen, as last drawn. Of a caption only the
+  // part that can show is kept: comparing it costs the same whatever its length.
   struct Look {
     QRect rect;
     bool visible = false;
     bool stretch = false;
     std::string caption;
+    std::size_t captionSize = 0;
     bool operator==(const Look&) const = default;
   };
   void pointer(QMouseEvent* e);
@@ -96,6 +101,9 @@ class HostWindow : public QWidget, public WindowBackend {
   SkinPainter painter_;
   std::vector<Native> natives_;
   std::vector<Look> looks_;
+  // The panel's tooltip source as last set, in the same bounded form.
+  std::string tipPrefix_;
+  std::size_t tipSize_ = 0;
   ChannelListView* list_ = nullptr;
   ChannelListModel* listModel_ = nullptr;
   QWidget* banner_ = nullptr;

@@ -6,13 +6,17 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "fakes.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/full_screen_window.h"
 #include "platform/qt/host_window.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/qt/twips.h"
 #include "playback/player/player_component.h"
 
@@ -52,8 +56,8 @@ struct Host : ::testing::Test {
 void doubleClick(QWidget* w, QPoint at) {
   QTest::mousePress(w, Qt::LeftButton, {}, at);
   QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
   QCoreApplication::sendEvent(w, &dbl);
   // Sent raw: QTest drops a release of a button it thinks is already up.
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
@@ -71,10 +75,10 @@ TEST_F(Host, DrawsTheSkinFromTheModel) {
   EXPECT_EQ(window.windowTitle(), "Telvane");
   const QImage shot = window.grab().toImage();
   EXPECT_TRUE(near(shot.pixel(548, 200), qRgb(0xA1, 0xB7, 0xDE), 12));  // background
-  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));           // idle player
-  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));           // channel panel
-  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));            // address toggle tile
-  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));  // title strip
+  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));            // idle player
+  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));            // channel panel
+  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));             // address toggle tile
+  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));   // title strip
   // Hiding an element in the model uncovers what lies below it at the next paint.
   const QRgb exitNormal = shot.pixel(575, 37);
   app.form()["Image24"].Visible = false;
@@ -128,8 +132,11 @@ TEST_F(Host, ScreenReadersCanNameWhatIsUnderThePointer) {
   const struct {
     QPoint at;
     const char* name;
-  } rows[] = {{{575, 37}, "exit button"}, {{370, 18}, "update channel"}, {{286, 19}, "sizing pad, centre"},
-              {{235, 12}, "always on top"}, {{25, 72}, "address toggle"}};
+  } rows[] = {{{575, 37}, "exit button"},
+              {{370, 18}, "update channel"},
+              {{286, 19}, "sizing pad, centre"},
+              {{235, 12}, "always on top"},
+              {{25, 72}, "address toggle"}};
   for (const auto& r : rows) {
     QAccessibleInterface* child = root->childAt(window.mapToGlobal(r.at).x(), window.mapToGlobal(r.at).y());
     ASSERT_NE(child, nullptr) << r.name;
@@ -208,6 +215,53 @@ TEST_F(Host, FullScreenCoversTheScreenAndLeavingRestoresTheWindow) {
   EXPECT_FALSE(window.fullScreen());
   EXPECT_EQ(window.geometry(), before);
   EXPECT_EQ(count("URL "), 0);
+}
+
+// A name of 50 MB reaches the panel's rows, its tooltip and the name plate as
+// a bounded prefix, and the tooltip is the literal text, not markup.
+TEST_F(Host, AHugeNameIsShownAsABoundedPrefix) {
+  std::string huge = "<b>big</b> ";
+  huge.resize(50u << 20, 'x');
+  Element& panel = app.form()["lstLines"];
+  panel.AddItem(huge);
+  panel.ListIndex = 0;
+  panel.ToolTipText = huge;
+  app.form()["Label1"].Caption = huge;
+  window.afterEvent();
+  const QString row = list()->model()->index(0, 0).data().toString();
+  EXPECT_LE(row.size(), kShownChars + 1);
+  EXPECT_TRUE(row.startsWith("<b>big</b> xxx"));
+  EXPECT_TRUE(row.endsWith(QChar(0x2026)));
+  const QString tip = list()->viewport()->toolTip();
+  EXPECT_LT(tip.size(), 4 * kShownChars);
+  EXPECT_TRUE(tip.contains("&lt;b&gt;big&lt;/b&gt;")) << tip.left(80).toStdString();
+  EXPECT_FALSE(tip.contains("<b>"));
+  // The name plate is drawn (this would take many seconds with the whole name).
+  EXPECT_FALSE(window.grab().isNull());
+}
+
+// A message quoting a server is shown as the text it is: a reason phrase with
+// markup neither grows the box nor loads an image.
+TEST_F(Host, MessagesArePlainText) {
+  QtWindowSystem windows;
+  windows.attach(&window);
+  const std::string reason = "<b><font size=7 color=red>BIG</font></b><img src=\"/x.png\" width=40000 height=40000>";
+  QString shownText;
+  Qt::TextFormat shownFormat = Qt::AutoText;
+  QSize shownSize;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shownText = box->text();
+    shownFormat = box->textFormat();
+    shownSize = box->sizeHint();
+    box->accept();
+  });
+  windows.showError("Channel list update", "The server answered 404 " + reason + ".");
+  EXPECT_EQ(shownFormat, Qt::PlainText);
+  EXPECT_EQ(shownText.toStdString(), "The server answered 404 " + reason + ".");
+  EXPECT_LT(shownSize.width(), 1200);
+  EXPECT_LT(shownSize.height(), 400);
 }
 
 }  // namespace
