@@ -1,5 +1,6 @@
 #include "platform/qt/host_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -20,6 +21,7 @@
 #include "platform/qt/display_text.h"
 #include "platform/qt/full_screen_window.h"
 #include "platform/qt/native_widgets.h"
+#include "platform/qt/skin_focus.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
 #include "playback/player/player_component.h"
@@ -78,6 +80,8 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
       playerElement_(app.form()[skinRowWithRole("player").name]),
       view_(player, StripPlacement::Below),
       painter_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0) {
+  // Before any widget exists: making one already asks for its accessible object.
+  installSkinAccessibility();
   Form& form = app_.form();
   setWindowTitle(qs(kWindow.caption));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -86,17 +90,15 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
 
   // Native kinds in stacking order; being child widgets they stand above every
   // painted element, as the skin has them.
-  for (Element& e : form.elements())
-    if (QWidget* w = makeNative(e)) natives_.push_back({&e, w});
-  // The keyboard focus follows the skin's focus order among the native kinds.
-  std::vector<Native> focus;
-  for (const Native& n : natives_)
-    if (kSkin[static_cast<std::size_t>(n.element->index)].focusOrder > 0) focus.push_back(n);
-  std::sort(focus.begin(), focus.end(), [](const Native& a, const Native& b) {
-    return kSkin[static_cast<std::size_t>(a.element->index)].focusOrder <
-           kSkin[static_cast<std::size_t>(b.element->index)].focusOrder;
-  });
-  for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1].widget, focus[i].widget);
+  std::vector<std::pair<const Element*, QWidget*>> widgets;
+  for (Element& e : form.elements()) {
+    if (QWidget* w = makeNative(e)) {
+      natives_.push_back({&e, w});
+      widgets.emplace_back(&e, w);
+    }
+  }
+  focus_ = std::make_unique<SkinFocus>(*this, form, widgets);
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { refreshRing(); });
   app_.onComponent = [this](Element& e, Event ev, const MouseArgs& a) { componentInput(e, ev, a); };
   view_.onFullScreen = [this](bool on) { setFullScreen(on); };
   view_.onChanged = [this] { update(playerRect()); };
@@ -108,10 +110,6 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
     const QRect r = playerRect();
     update(view_.videoArea(r.size()).translated(r.topLeft()));
   });
-  // The player is first in the skin's focus order; the window itself holds
-  // the focus for it, ahead of the native widgets.
-  setFocusPolicy(Qt::StrongFocus);
-  if (!focus.empty()) setTabOrder(this, focus.front().widget);
   // The desktop's media keys work the player wherever the focus is in the window.
   for (const Qt::Key key : mediaKeys()) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -121,11 +119,25 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
     });
   }
   form.setBackend(this);
-  makeSkinAccessible(this, form);
+  accessibility_ = std::make_unique<SkinAccessibility>(*this, form, player_);
+  focus_->onPainted = [this](const Element& e) {
+    refreshRing();
+    if (accessibility_) accessibility_->focusMoved(e);
+  };
   afterEvent();
 }
 
-HostWindow::~HostWindow() { app_.form().setBackend(nullptr); }
+// The accessible objects go first, while everything they read still stands;
+// the focus watch before the children, whose deletion moves the focus.
+HostWindow::~HostWindow() {
+  accessibility_.reset();
+  disconnect(focusWatch_);
+  app_.form().setBackend(nullptr);
+}
+
+Form& HostWindow::form() { return app_.form(); }
+
+const Element* HostWindow::focusedPainted() const { return focus_ ? focus_->painted() : nullptr; }
 
 QRect HostWindow::playerRect() const { return pixelRect(playerElement_); }
 
@@ -145,8 +157,6 @@ int HostWindow::stripCoveredFrom() const {
   return from;
 }
 
-// The window holds the focus for the player; a native widget holds its own.
-bool HostWindow::playerHasFocus() const { return isActiveWindow() && (!focusWidget() || focusWidget() == this); }
 
 void HostWindow::setFullScreen(bool on) {
   if (on == fullScreen_ || ended_) return;
@@ -158,8 +168,7 @@ void HostWindow::setFullScreen(bool on) {
     fullScreenWindow_->cover(*this);
   } else {
     fullScreenWindow_->uncover();
-    activateWindow();
-    setFocus(Qt::OtherFocusReason);
+    activateWindow();  // the focus comes back to where it was in the window
   }
   update(playerRect());
 }
@@ -176,6 +185,15 @@ QWidget* HostWindow::makeNative(Element& e) {
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [&e](const QModelIndex& now) { e.ListIndex = now.isValid() ? now.row() : -1; });
     list_->setAccessibleName(qs(row.role));
+    // Selected as the first press of a double-click selects it, then the double-click itself.
+    list_->onActivate = [this, &e](int entry) {
+      const QModelIndex index = listModel_->index(entry);
+      if (!index.isValid() || !e.Visible || !list_->isVisible()) return;
+      list_->scrollTo(index);
+      list_->setCurrentIndex(index);
+      const QPoint at = list_->viewport()->mapTo(this, list_->visualRect(index).center());
+      doubleClickAt(toTwips(at.x()), toTwips(at.y()));
+    };
     return list_;
   }
   // The text boxes that are built hidden only hold texts for the update; no
@@ -192,7 +210,8 @@ QWidget* HostWindow::makeNative(Element& e) {
   if (e.Name == "Scriptlet1") {
     banner_ = new QWidget(this);
     banner_->setAttribute(Qt::WA_NoSystemBackground);
-    banner_->setFocusPolicy(Qt::TabFocus);
+    // It takes the focus through its web view, once there is one.
+    banner_->setFocusPolicy(Qt::NoFocus);
     banner_->setAccessibleName(qs(row.role));
     return banner_;
   }
@@ -245,32 +264,78 @@ void HostWindow::afterEvent() {
     looks_[i] = std::move(now);
   }
   if (!dirty.isEmpty()) update(dirty);
+  if (focus_) focus_->follow();
+  refreshRing();
+  if (accessibility_) accessibility_->update();
+}
+
+void HostWindow::refreshRing() {
+  const QRect now = focus_ ? focus_->ring() : QRect();
+  if (now == ringDrawn_) return;
+  update(ringDrawn_);
+  update(now);
+  ringDrawn_ = now;
 }
 
 void HostWindow::pointer(QMouseEvent* e) {
-  if (ended_) return;
   const QPointF at = mapFromGlobal(e->globalPosition());
   const float x = toTwips(at.x()), y = toTwips(at.y());
   const int shift = shiftOf(e->modifiers());
-  Router& router = app_.router();
   switch (e->type()) {
     case QEvent::MouseButtonPress:
-      router.press(buttonOf(e->button()), shift, x, y);
+      route(Input::Press, buttonOf(e->button()), shift, x, y);
       break;
     case QEvent::MouseButtonDblClick:
-      router.doubleClick(buttonOf(e->button()), shift, x, y);
+      route(Input::DoubleClick, buttonOf(e->button()), shift, x, y);
       break;
     case QEvent::MouseButtonRelease:
-      router.release(buttonOf(e->button()), shift, x, y);
+      route(Input::Release, buttonOf(e->button()), shift, x, y);
       break;
     case QEvent::MouseMove:
-      router.move(buttonsOf(e->buttons()), shift, x, y);
+      route(Input::Move, buttonsOf(e->buttons()), shift, x, y);
       break;
     default:
       return;
   }
+}
+
+// For a move `button` holds every button that is down.
+void HostWindow::route(Input input, int button, int shift, float x, float y) {
+  if (ended_) return;
+  Router& router = app_.router();
+  switch (input) {
+    case Input::Press:
+      router.press(button, shift, x, y);
+      break;
+    case Input::DoubleClick:
+      router.doubleClick(button, shift, x, y);
+      break;
+    case Input::Release:
+      router.release(button, shift, x, y);
+      break;
+    case Input::Move:
+      router.move(button, shift, x, y);
+      break;
+  }
   if (!ended_) afterEvent();
   timingPoint("dispatched");
+}
+
+void HostWindow::clickAt(float x, float y) {
+  if (app_.router().captured()) return;
+  route(Input::Move, 0, 0, x, y);
+  route(Input::Press, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
+}
+
+// As the toolkit delivers a double-click: press, release, double-click, release.
+void HostWindow::doubleClickAt(float x, float y) {
+  if (app_.router().captured()) return;
+  route(Input::Move, 0, 0, x, y);
+  route(Input::Press, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
+  route(Input::DoubleClick, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
 }
 
 void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
@@ -279,7 +344,9 @@ void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
   const QSize area = pixelRect(e).size();
   switch (ev) {
     case Event::MouseDown:
-      if (a.Button == 1) view_.press(pos, area);
+      if (a.Button != 1) break;
+      focus_->take(e);  // as in any player, a press on it gives it the keys
+      view_.press(pos, area);
       break;
     case Event::MouseMove: view_.move(pos, area, (a.Button & 1) != 0); break;
     case Event::MouseUp:
@@ -307,6 +374,12 @@ void HostWindow::paintEvent(QPaintEvent* e) {
   painter_.paint(p, app_.form(), e->rect(), [this](QPainter& painter, const Element& el, const QRect& r) {
     if (&el == &playerElement_) view_.paint(painter, r);
   });
+  // Where the keyboard focus is; just outside the element, so that a native one shows it too.
+  if (!ringDrawn_.isEmpty() && ringDrawn_.intersects(e->rect())) {
+    p.setPen(QPen(QColor(0xFF, 0xD2, 0x4A), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(ringDrawn_).adjusted(1, 1, -1, -1));
+  }
   if (!painted_) {
     painted_ = true;
     timingPoint("first-paint");
@@ -318,6 +391,8 @@ void HostWindow::paintEvent(QPaintEvent* e) {
 }
 
 bool HostWindow::event(QEvent* e) {
+  // Before the toolkit picks a widget for the focus: the skin's order starts with the player.
+  if (e->type() == QEvent::WindowActivate && !focusWidget()) focus_->enter();
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const Element* el = hitTest(app_.form(), toTwips(help->pos().x()), toTwips(help->pos().y()));
@@ -332,15 +407,24 @@ bool HostWindow::event(QEvent* e) {
       QToolTip::hideText();
     return true;
   }
-  // Before the toolkit picks a widget for the focus: the skin's order starts with the player.
-  if (e->type() == QEvent::WindowActivate && !focusWidget()) setFocus(Qt::ActiveWindowFocusReason);
   return QWidget::event(e);
 }
 
+bool HostWindow::focusNextPrevChild(bool next) { return focus_->step(next); }
+
+// The player takes its own keys while it holds the focus (Enter, as on the
+// other painted elements, presses: it plays or pauses); Space or Enter presses
+// any other painted element with the focus.
 void HostWindow::keyPressEvent(QKeyEvent* e) {
-  if (playerHasFocus()) {
-    const auto key = focusedPlayerKey(e->keyCombination());
-    if (key && view_.key(*key)) return;
+  const Element* painted = focusedPainted();
+  const int key = e->key();
+  const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (painted == &playerElement_) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return player_.togglePause();
+    const auto action = focusedPlayerKey(e->keyCombination());
+    if (action && view_.key(*action)) return;
+  } else if (painted && press) {
+    return clickAt(painted->Left + painted->Width / 2, painted->Top + painted->Height / 2);
   }
   QWidget::keyPressEvent(e);
 }

@@ -22,6 +22,8 @@ class PlayerComponent;
 class FullScreenWindow;
 class ChannelListView;
 class ChannelListModel;
+class SkinAccessibility;
+class SkinFocus;
 
 class HostWindow : public QWidget, public WindowBackend {
   Q_OBJECT
@@ -43,6 +45,18 @@ class HostWindow : public QWidget, public WindowBackend {
   bool fullScreen() const { return fullScreen_; }
   // The player as this window shows it.
   const PlayerView& playerView() const { return view_; }
+
+  // What the router gets from a real click (the pointer arriving, press,
+  // release) or double-click at a window point, in twips. Ignored while a
+  // button is held.
+  void clickAt(float x, float y);
+  void doubleClickAt(float x, float y);
+
+  Form& form();
+  // The skin's accessible objects; null once the window is being destroyed.
+  SkinAccessibility* accessibility() const { return accessibility_.get(); }
+  // The painted element with the keyboard focus (the player, a play tile), or null.
+  const Element* focusedPainted() const;
 
   // The banner's container, where the web view is placed once it is loaded.
   QWidget* bannerContainer() const { return banner_; }
@@ -66,6 +80,7 @@ class HostWindow : public QWidget, public WindowBackend {
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
@@ -83,13 +98,15 @@ class HostWindow : public QWidget, public WindowBackend {
     std::size_t captionSize = 0;
     bool operator==(const Look&) const = default;
   };
+  enum class Input { Press, Release, DoubleClick, Move };
   void pointer(QMouseEvent* e);
+  void route(Input input, int button, int shift, float x, float y);
+  void refreshRing();
   void componentInput(Element& e, Event ev, const MouseArgs& a);
   QWidget* makeNative(Element& e);
   void syncNative(const Native& n);
   QRect playerRect() const;
   int stripCoveredFrom() const;
-  bool playerHasFocus() const;
 
   App& app_;
   PlayerComponent& player_;
@@ -107,6 +124,10 @@ class HostWindow : public QWidget, public WindowBackend {
   ChannelListView* list_ = nullptr;
   ChannelListModel* listModel_ = nullptr;
   QWidget* banner_ = nullptr;
+  std::unique_ptr<SkinFocus> focus_;
+  QMetaObject::Connection focusWatch_;
+  QRect ringDrawn_;
+  std::unique_ptr<SkinAccessibility> accessibility_;
   bool ended_ = false;
   bool painted_ = false;
   bool minimised_ = false;

@@ -224,9 +224,11 @@ void PlayerComponent::onWatchdog() {
 }
 
 void PlayerComponent::setState(State state, QString reason) {
+  const bool changed = state != state_ || reason != reason_;
   state_ = state;
   reason_ = std::move(reason);
   emit repaintNeeded();
+  if (changed) emit statusChanged();
 }
 
 QString PlayerComponent::statusText() const {

@@ -76,12 +76,15 @@ class PlayerComponent : public QObject, public MediaPlayer {
   // The stream can seek and its length is known: the strip shows a position bar.
   bool hasPositionBar() const;
   double position() const;  // 0..1 of the length; 0 without a position bar
+  std::int64_t lengthMs() const { return lengthMs_; }
 
  signals:
   // Queued on the UI thread: the strip or the whole area is to be drawn again.
   void repaintNeeded();
   // Queued on the UI thread: a new frame is to be drawn; only videoArea() changed.
   void frameReady();
+  // The status text names another state (not sent for each buffering percent).
+  void statusChanged();
 
  private:
   void toEngine(std::function<void()> task);
