@@ -12,7 +12,7 @@
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/twips.h"
-#include "playback/player/player_accessible.h"
+#include "platform/qt/player_accessible.h"
 #include "skin/controls.h"
 
 namespace tv {

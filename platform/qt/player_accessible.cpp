@@ -1,4 +1,4 @@
-#include "playback/player/player_accessible.h"
+#include "platform/qt/player_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
