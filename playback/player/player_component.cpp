@@ -1,38 +1,37 @@
 #include "playback/player/player_component.h"
 
-#include "playback/player/serial_worker.h"
-#include "playback/player/vlc_engine.h"
-#include "playback/player/wire_url.h"
-#include "platform/qt/timing.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/timing.h"
+#include "playback/player/serial_worker.h"
+#include "playback/player/vlc_engine.h"
+#include "playback/player/wire_url.h"
+
 namespace tv {
 
-namespace {
-// A playlist may name playlists; this bounds a loop of them.
-constexpr int kMaxEntriesPerOpen = 32;
-constexpr int kMaxBackoffMs = 8000;
-
-QString reasonOr(const std::string& text, const char* fallback) {
-  return text.empty() ? QString::fromUtf8(fallback) : QString::fromStdString(text);
-}
-}  // namespace
-
 PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), worker_(std::make_unique<SerialWorker>()) {
-  watchdog_.setSingleShot(true);
-  reconnect_.setSingleShot(true);
-  connect(&watchdog_, &QTimer::timeout, this, &PlayerComponent::onWatchdog);
-  connect(&reconnect_, &QTimer::timeout, this, [this] {
-    pending_.clear();
-    start(false);
+    : QObject(parent),
+      options_(std::move(options)),
+      session_(options_.session, *this, *this),
+      worker_(std::make_unique<SerialWorker>()) {
+  clock_.start();
+  wake_.setSingleShot(true);
+  wake_.setTimerType(Qt::PreciseTimer);
+  connect(&wake_, &QTimer::timeout, this, [this] {
+    session_.tick();
+    rearm();
   });
   // Many frames may be decoded while the UI is busy; one queued call at a time is enough.
   frames_.setNotifier([this] {
     if (!framePending_.exchange(true))
-      QMetaObject::invokeMethod(this, [this] { framePending_ = false; onFrame(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            framePending_ = false;
+            onFrame();
+          },
+          Qt::QueuedConnection);
   });
 }
 
@@ -51,46 +50,31 @@ void PlayerComponent::toEngine(std::function<void()> task) {
 }
 
 PlayerComponent::~PlayerComponent() {
-  latestTicket_ = ~std::uint64_t{0};  // whatever is still queued is stale
+  latestTicket_ = 0;                           // whatever is still queued is stale
   worker_->post([this] { engine_.reset(); });  // a no-op when it never started
-  worker_.reset();  // runs the release, then joins: no libvlc thread is left
+  worker_.reset();                             // runs the release, then joins: no libvlc thread is left
+}
+
+void PlayerComponent::rearm() {
+  const std::optional<std::int64_t> at = session_.wakeAt();
+  if (!at) return wake_.stop();
+  wake_.start(static_cast<int>(std::clamp<std::int64_t>(*at - nowMs(), 0, 1 << 30)));
 }
 
 void PlayerComponent::setURL(const std::string& url) {
   timingPoint("url-set");
-  root_ = wireUrl(url);
-  reconnectTry_ = 0;
-  reconnect_.stop();
-  pending_.clear();
-  frames_.reset(ticket_ + 1);
-  if (url.empty()) {
-    cannotPlay(QStringLiteral("no address"));
-    return;
-  }
-  start(true);
+  freshAddress_ = true;
+  pictureSize_ = {};
+  session_.open(url);
+  freshAddress_ = false;
+  rearm();
 }
 
-void PlayerComponent::start(bool freshStream) {
-  std::string mrl;
-  if (freshStream || pending_.empty()) {
-    mrl = root_;
-    entriesTried_ = 0;
-  } else {
-    mrl = std::move(pending_.front());
-    pending_.pop_front();
-  }
-  ++entriesTried_;
-  const std::uint64_t ticket = ++ticket_;
+void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket, bool) {
+  ticket_ = ticket;
   latestTicket_ = ticket;
-  itemPlayed_ = false;
-  paused_ = false;
-  lengthMs_ = timeMs_ = 0;
-  seekable_ = false;
-  bufferPercent_ = 0;
-  if (freshStream) pictureSize_ = {};
-  if (state_ != State::Reconnecting) setState(State::Opening);
-  watchdog_.start(options_.openTimeoutMs);
-  toEngine([this, mrl = std::move(mrl), ticket] {
+  if (freshAddress_) frames_.reset(ticket);
+  toEngine([this, mrl = wireUrl(address), ticket] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
     engine_->stop();
     frames_.accept(ticket);
@@ -98,153 +82,91 @@ void PlayerComponent::start(bool freshStream) {
   });
 }
 
-void PlayerComponent::stopEngine() {
-  const std::uint64_t ticket = ++ticket_;  // events of the old input are stale now
-  latestTicket_ = ticket;
-  watchdog_.stop();
-  toEngine([this] { engine_->stop(); });
+void PlayerComponent::stopInput() {
+  latestTicket_ = 0;
+  toEngine([this] {
+    if (latestTicket_ == 0) engine_->stop();
+  });
+}
+
+void PlayerComponent::showStatus(const SessionStatus& status) {
+  emit repaintNeeded();
+  if (status.state != shownState_) {
+    shownState_ = status.state;
+    emit statusChanged();
+  }
 }
 
 void PlayerComponent::onEvent(const EngineEvent& e) {
   if (e.ticket != ticket_) return;
   using K = EngineEvent::Kind;
   switch (e.kind) {
-    case K::Opening:
-      if (!itemPlayed_ && state_ != State::Reconnecting) setState(State::Opening);
-      break;
-    case K::Buffering:
-      bufferPercent_ = static_cast<int>(std::lround(e.percent));
-      if (!itemPlayed_ && state_ != State::Reconnecting) setState(State::Buffering);
-      break;
-    case K::Playing:
-      paused_ = false;
-      if (itemPlayed_) setState(State::Playing);
-      break;
-    case K::Paused:
-      paused_ = true;
-      watchdog_.stop();
-      setState(State::Paused);
-      break;
+    case K::Opening: break;
+    case K::Buffering: session_.onBuffering(e.ticket, static_cast<int>(std::lround(e.percent))); break;
+    case K::Playing: session_.onPlaying(e.ticket); break;
+    case K::Paused: session_.onPaused(e.ticket); break;
     case K::TimeChanged:
-      timeMs_ = e.ms;
-      if (e.ms > 0) progressed();
+      session_.onTime(e.ticket, e.ms);
       if (hasPositionBar()) emit repaintNeeded();
       break;
-    case K::LengthChanged: lengthMs_ = e.ms; break;
-    case K::SeekableChanged: seekable_ = e.flag; break;
-    case K::EndReached: itemEnded(); break;
-    case K::Error: itemFailed(reasonOr(e.text, "the address could not be opened")); break;
+    case K::LengthChanged: session_.onLength(e.ticket, e.ms); break;
+    case K::SeekableChanged: session_.onSeekable(e.ticket, e.flag); break;
+    case K::BodyLength: session_.onBodyLength(e.ticket, e.flag); break;
+    case K::EndReached: onEnded(e.ticket); break;
+    case K::Error: session_.onError(e.ticket, e.failure); break;
+    case K::Notice: session_.onNotice(e.ticket, e.failure); break;
   }
+  rearm();
 }
 
+// An input that ends may have been a playlist that libvlc read: its entries,
+// fetched on the worker (never from inside libvlc's callback), take its place.
+void PlayerComponent::onEnded(std::uint64_t ticket) {
+  toEngine([this, ticket] {
+    if (ticket != latestTicket_) return;
+    std::vector<std::string> items = engine_->subItems();
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket, items = std::move(items)] {
+          if (items.empty()) {
+            session_.onEnded(ticket);
+          } else {
+            std::vector<SessionEntry> entries;
+            entries.reserve(items.size());
+            for (const std::string& item : items) entries.push_back({item});
+            session_.onEntries(ticket, entries);
+          }
+          rearm();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+// libvlc knows the picture's size a few frames into a stream; until then each
+// frame may ask, one question at a time.
 void PlayerComponent::onFrame() {
   if (frames_.shownTicket() == ticket_) {
-    if (!pictureSize_.isValid()) {
+    if (!pictureSize_.isValid() && !sizeAsked_) {
+      sizeAsked_ = true;
       const std::uint64_t ticket = ticket_;
       toEngine([this, ticket] {
-        if (ticket != latestTicket_) return;
-        const auto [w, h] = engine_->pictureSize();
-        QMetaObject::invokeMethod(this, [this, ticket, w = w, h = h] {
-          if (ticket == ticket_ && w > 0 && h > 0) pictureSize_ = QSize(int(w), int(h));
-        }, Qt::QueuedConnection);
+        const auto [w, h] = ticket == latestTicket_ ? engine_->pictureSize() : std::pair<unsigned, unsigned>{};
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, w = w, h = h] {
+              sizeAsked_ = false;
+              if (ticket == ticket_ && w > 0 && h > 0) pictureSize_ = QSize(int(w), int(h));
+            },
+            Qt::QueuedConnection);
       });
     }
-    progressed();
+    session_.onFrame(ticket_);
+    rearm();
   }
   emit frameReady();
 }
 
-void PlayerComponent::progressed() {
-  if (paused_) return;
-  watchdog_.start(options_.openTimeoutMs);  // from now on it watches for a stall
-  if (!itemPlayed_) {
-    itemPlayed_ = true;
-    reconnectTry_ = 0;
-  }
-  if (state_ != State::Playing) setState(State::Playing);
-}
-
-void PlayerComponent::itemEnded() {
-  if (itemPlayed_) {
-    if (lengthMs_ <= 0) return dropped();  // a live stream does not end by itself
-    if (!pending_.empty()) return playNextQueued();
-    stopEngine();
-    return setState(State::Stopped, QStringLiteral("Ended"));
-  }
-  // Nothing shown: a playlist ends this way once it is read. Its entries
-  // are fetched on the worker, never from inside libvlc's callback.
-  const std::uint64_t ticket = ticket_;
-  toEngine([this, ticket] {
-    if (ticket != latestTicket_) return;
-    auto items = engine_->subItems();
-    QMetaObject::invokeMethod(this, [this, ticket, items = std::move(items)] { onSubItems(ticket, items); },
-                              Qt::QueuedConnection);
-  });
-}
-
-void PlayerComponent::onSubItems(std::uint64_t ticket, const std::vector<std::string>& items) {
-  if (ticket != ticket_) return;
-  pending_.insert(pending_.begin(), items.begin(), items.end());
-  itemFailed(items.empty() ? QStringLiteral("it ended without a picture") : QString());
-}
-
-void PlayerComponent::itemFailed(const QString& reason) {
-  if (!pending_.empty() && entriesTried_ < kMaxEntriesPerOpen) return playNextQueued();
-  if ((itemPlayed_ && lengthMs_ <= 0) || reconnectTry_ > 0) return dropped();
-  cannotPlay(reason.isEmpty() ? QStringLiteral("the playlist has too many entries") : reason);
-}
-
-void PlayerComponent::playNextQueued() { start(false); }
-
-void PlayerComponent::dropped() {
-  stopEngine();
-  pending_.clear();
-  if (reconnectTry_ >= options_.reconnectTries) return cannotPlay(QStringLiteral("the stream was lost"));
-  ++reconnectTry_;
-  const int delay = std::min(kMaxBackoffMs, options_.reconnectDelayMs << std::min(reconnectTry_ - 1, 16));
-  setState(State::Reconnecting);
-  reconnect_.start(delay);
-}
-
-void PlayerComponent::cannotPlay(const QString& reason) {
-  stopEngine();
-  pending_.clear();
-  reconnect_.stop();
-  reconnectTry_ = 0;
-  setState(State::CannotPlay, reason);
-}
-
-void PlayerComponent::onWatchdog() {
-  if (paused_) return;
-  if (itemPlayed_) {
-    if (lengthMs_ <= 0) return dropped();
-    return cannotPlay(QStringLiteral("the stream stalled"));
-  }
-  itemFailed(QStringLiteral("no answer from the server"));
-}
-
-void PlayerComponent::setState(State state, QString reason) {
-  const bool changed = state != state_ || reason != reason_;
-  state_ = state;
-  reason_ = std::move(reason);
-  emit repaintNeeded();
-  if (changed) emit statusChanged();
-}
-
-QString PlayerComponent::statusText() const {
-  switch (state_) {
-    case State::Idle: return {};
-    case State::Opening: return QStringLiteral("Opening…");
-    case State::Buffering: return QStringLiteral("Buffering %1%").arg(bufferPercent_);
-    case State::Playing: return QStringLiteral("Playing");
-    case State::Paused: return QStringLiteral("Paused");
-    case State::Stopped: return reason_.isEmpty() ? QStringLiteral("Stopped") : reason_;
-    case State::Reconnecting:
-      return QStringLiteral("Reconnecting (%1/%2)…").arg(reconnectTry_).arg(options_.reconnectTries);
-    case State::CannotPlay: return QStringLiteral("Cannot play: ") + reason_;
-  }
-  return {};
-}
+QString PlayerComponent::statusText() const { return QString::fromStdString(session_.status().text); }
 
 QSize PlayerComponent::pictureSize() const {
   if (pictureSize_.isValid()) return pictureSize_;
@@ -261,41 +183,35 @@ QImage PlayerComponent::currentFrame() const {
 
 qint64 PlayerComponent::framesShown() const { return frames_.count(); }
 
-bool PlayerComponent::hasPositionBar() const { return lengthMs_ > 0 && seekable_; }
+bool PlayerComponent::hasPositionBar() const { return session_.lengthMs() > 0 && session_.seekable(); }
 
 double PlayerComponent::position() const {
-  return hasPositionBar() ? std::clamp(double(timeMs_) / double(lengthMs_), 0.0, 1.0) : 0.0;
+  return hasPositionBar() ? std::clamp(double(session_.timeMs()) / double(session_.lengthMs()), 0.0, 1.0) : 0.0;
 }
 
 bool PlayerComponent::showsPause() const {
-  return state_ == State::Playing || state_ == State::Buffering || state_ == State::Opening ||
-         state_ == State::Reconnecting;
+  const State s = state();
+  return s == State::Playing || s == State::Buffering || s == State::Opening || s == State::Reconnecting;
 }
 
+// A pause ends when libvlc says it plays again: frames it had queued before
+// the pause took hold are no sign of it.
 void PlayerComponent::togglePause() {
-  // A pause ends when libvlc says it plays again: frames it had queued
-  // before the pause took hold are no sign of it.
-  if (state_ == State::Paused) {
-    toEngine([this] { engine_->setPaused(false); });
-    if (itemPlayed_) watchdog_.start(options_.openTimeoutMs);
-  } else if (state_ == State::Playing) {
-    toEngine([this] { engine_->setPaused(true); });
-  } else if (state_ == State::Stopped || state_ == State::CannotPlay) {
-    if (!root_.empty()) {
-      reconnectTry_ = 0;
-      pending_.clear();
-      start(true);
-    }
+  switch (state()) {
+    case State::Paused: toEngine([this] { engine_->setPaused(false); }); break;
+    case State::Playing: toEngine([this] { engine_->setPaused(true); }); break;
+    case State::Stopped:
+    case State::CannotPlay:
+      session_.replay();
+      rearm();
+      break;
+    default: break;
   }
 }
 
 void PlayerComponent::stop() {
-  if (state_ == State::Stopped || state_ == State::Idle) return;
-  stopEngine();
-  pending_.clear();
-  reconnect_.stop();
-  reconnectTry_ = 0;
-  setState(State::Stopped);
+  session_.stop();
+  rearm();
 }
 
 void PlayerComponent::setMuted(bool muted) {
@@ -307,7 +223,6 @@ void PlayerComponent::setMuted(bool muted) {
 void PlayerComponent::seek(double fraction) {
   if (!hasPositionBar()) return;
   fraction = std::clamp(fraction, 0.0, 1.0);
-  timeMs_ = std::llround(fraction * double(lengthMs_));
   toEngine([this, f = float(fraction)] { engine_->seek(f); });
 }
 

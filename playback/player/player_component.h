@@ -1,29 +1,31 @@
-// The embedded media player: plays an address with libvlc on a worker
-// thread, hands its video to the windows as frames to paint (the views in
-// platform/qt draw them and the control strip) and shows every failure as
-// status text, never as a dialog.
+// The embedded media player: the playback session (what to open, when to go
+// on, reopen or give up, and the status in plain words) driven by libvlc on a
+// worker thread. It hands its video to the windows as frames to paint (the
+// views in platform/qt draw them and the control strip) and shows every
+// failure as status text, never as a dialog.
 //
 // Threads: every public member is called on the UI thread (the thread that
 // created the component). libvlc runs on a worker thread and its own threads;
-// what it reports reaches this object as queued calls on the UI thread.
+// what it reports reaches this object as queued calls on the UI thread, where
+// the session runs.
 #pragma once
 
-#include "playback/media_player.h"
-#include "playback/player/frame_buffer.h"
-
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QTimer>
-
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "playback/media_player.h"
+#include "playback/player/frame_buffer.h"
+#include "playback/session/playback_session.h"
 
 namespace tv {
 
@@ -33,16 +35,14 @@ struct EngineEvent;
 
 struct PlayerOptions {
   std::vector<std::string> vlcArgs;  // extra libvlc arguments (tests: "--aout=adummy")
-  int openTimeoutMs = 15000;         // no first picture or progress by then: "cannot play"
-  int reconnectTries = 5;            // a live stream that dropped after playing
-  int reconnectDelayMs = 500;        // first back-off; doubles per try, at most 8 s
+  SessionOptions session = {};       // time-outs and reconnecting
 };
 
-class PlayerComponent : public QObject, public MediaPlayer {
+class PlayerComponent : public QObject, public MediaPlayer, private SessionOutput, private SessionClock {
   Q_OBJECT
 
  public:
-  enum class State { Idle, Opening, Buffering, Playing, Paused, Stopped, Reconnecting, CannotPlay };
+  using State = SessionState;
 
   // Starts libvlc on the worker thread with volume 50, not muted. Plays
   // nothing until setURL(). Returns at once.
@@ -61,9 +61,10 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void setVolume(int volume);  // clamped to 0..100
   void seek(double fraction);  // 0..1 of the length; only while there is a position bar
 
-  State state() const { return state_; }
-  // "Opening…", "Buffering 40%", "Playing", "Paused", "Stopped", "Ended",
-  // "Reconnecting (2/5)…", "Cannot play: <reason>".
+  State state() const { return session_.status().state; }
+  // One line in plain words: "Opening…", "Buffering 40%", "Playing",
+  // "Paused", "Stopped", "Ended", "The stream was lost; reconnecting (2/5)…",
+  // "Not on the server; trying address 2 of 3…", "Cannot play: <cause>".
   QString statusText() const;
   QImage currentFrame() const;  // the last frame at the picture's size, RGB32; null if none
   QImage latestFrame() const;   // the last frame as decoded; null if none
@@ -76,57 +77,49 @@ class PlayerComponent : public QObject, public MediaPlayer {
   // The stream can seek and its length is known: the strip shows a position bar.
   bool hasPositionBar() const;
   double position() const;  // 0..1 of the length; 0 without a position bar
-  std::int64_t lengthMs() const { return lengthMs_; }
+  std::int64_t lengthMs() const { return session_.lengthMs(); }
 
  signals:
   // Queued on the UI thread: the strip or the whole area is to be drawn again.
   void repaintNeeded();
-  // Queued on the UI thread: a new frame is to be drawn; only videoArea() changed.
+  // Queued on the UI thread: a new frame is to be drawn; only the picture changed.
   void frameReady();
   // The status text names another state (not sent for each buffering percent).
   void statusChanged();
 
  private:
+  // SessionOutput
+  void openInput(const std::string& address, std::uint64_t ticket, bool fromPlaylist) override;
+  void stopInput() override;
+  void showStatus(const SessionStatus& status) override;
+  // SessionClock
+  std::int64_t nowMs() const override { return clock_.elapsed(); }
+
   void toEngine(std::function<void()> task);
-  void start(bool freshStream);
   void onEvent(const EngineEvent& event);
+  void onEnded(std::uint64_t ticket);
   void onFrame();
-  void onSubItems(std::uint64_t ticket, const std::vector<std::string>& items);
-  void progressed();
-  void itemFailed(const QString& reason);
-  void itemEnded();
-  void playNextQueued();
-  void dropped();
-  void cannotPlay(const QString& reason);
-  void stopEngine();
-  void setState(State state, QString reason = {});
-  void onWatchdog();
+  // After every call into the session: its timer fires when it has work next.
+  void rearm();
 
   PlayerOptions options_;
+  QElapsedTimer clock_;
+  QTimer wake_;
+  PlaybackSession session_;
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
   bool engineStarted_ = false;            // its creation has been posted
   std::unique_ptr<SerialWorker> worker_;  // declared last among the libvlc side: destroyed first
-  std::atomic<std::uint64_t> latestTicket_{0};
+  std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
   std::atomic<bool> framePending_{false};
 
-  State state_ = State::Idle;
-  QString reason_;
-  std::string root_;                 // the address as sent, to reopen after a drop
-  std::deque<std::string> pending_;  // playlist entries still to try
-  std::uint64_t ticket_ = 0;         // the input that is ours now
-  bool itemPlayed_ = false;          // the current input showed a picture or time went on
-  std::int64_t lengthMs_ = 0, timeMs_ = 0;
-  bool seekable_ = false;
-  int bufferPercent_ = 0;
-  int reconnectTry_ = 0;
-  int entriesTried_ = 0;            // inputs opened for this address, playlists included
-  QSize pictureSize_;
-  QTimer watchdog_, reconnect_;
-
+  std::uint64_t ticket_ = 0;         // the input open now, as the session numbered it
+  bool freshAddress_ = false;        // the next input opened is a new address: its frames start afresh
+  QSize pictureSize_;                // as libvlc reports it; empty until it knows
+  bool sizeAsked_ = false;           // a question for it is on the worker
+  SessionState shownState_ = SessionState::Idle;
   int volume_ = 50;
   bool muted_ = false;
-  bool paused_ = false;
 };
 
 }  // namespace tv

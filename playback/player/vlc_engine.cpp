@@ -1,6 +1,7 @@
 #include "playback/player/vlc_engine.h"
 
 #include "playback/player/frame_buffer.h"
+#include "playback/session/vlc_log_causes.h"
 
 #include <vlc/vlc.h>
 
@@ -8,13 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 namespace tv {
 
 struct VlcEngine::Shared {
   std::mutex mutex;
   std::uint64_t ticket = 0;
-  std::string lastError;
+  std::vector<std::string> errors;  // the error lines the input logged, the first few
   EventSink sink;
 };
 
@@ -36,15 +38,35 @@ constexpr libvlc_event_e kEvents[] = {
     libvlc_MediaPlayerSeekableChanged,
 };
 
+constexpr std::size_t kMaxErrorLines = 32;
+// The debug line libvlc's HTTP access logs with each response's head.
+constexpr std::string_view kResponseHead = "incoming response";
+
 }  // namespace
 
+// Every error line is read for a cause as it comes; the response head of the
+// input's HTTP access says whether its body has a known length.
 void VlcEngine::onLog(void* data, int level, const libvlc_log_t*, const char* fmt, std::va_list args) {
-  if (level < LIBVLC_ERROR) return;  // the rest is noise for our status text
-  char text[256];
+  const bool head = level == LIBVLC_DEBUG && std::string_view(fmt).starts_with(kResponseHead);
+  if (level < LIBVLC_ERROR && !head) return;
+  char text[1024];
   std::vsnprintf(text, sizeof text, fmt, args);
   auto* shared = static_cast<Shared*>(data);
-  std::lock_guard lock(shared->mutex);
-  if (shared->lastError.empty()) shared->lastError = text;  // the first one names the cause
+  EngineEvent event{.kind = EngineEvent::Kind::Notice};
+  EventSink sink;
+  {
+    std::lock_guard lock(shared->mutex);
+    if (head) {
+      event = {.kind = EngineEvent::Kind::BodyLength, .flag = announcesBodyLength(text)};
+    } else {
+      if (shared->errors.size() < kMaxErrorLines) shared->errors.emplace_back(text);
+      event.failure = classifyVlcLine(text);
+      if (event.failure.cause == Cause::None) return;
+    }
+    event.ticket = shared->ticket;
+    sink = shared->sink;
+  }
+  if (sink) sink(std::move(event));
 }
 
 VlcEngine::VlcEngine(const std::vector<std::string>& extraArgs, FrameBuffer& frames, EventSink sink)
@@ -82,21 +104,21 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket) {
   {
     std::lock_guard lock(shared_->mutex);
     shared_->ticket = ticket;
-    shared_->lastError.clear();
+    shared_->errors.clear();
   }
   if (!player_) {
-    post({.kind = EngineEvent::Kind::Error, .text = "the video library did not start"});
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
     return;
   }
   if (media_) libvlc_media_release(media_);
   media_ = libvlc_media_new_location(instance_, mrl.c_str());
   if (!media_) {
-    post({.kind = EngineEvent::Kind::Error, .text = "invalid address"});
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::BadAddress}});
     return;
   }
   libvlc_media_player_set_media(player_, media_);
   if (libvlc_media_player_play(player_) != 0) {
-    post({.kind = EngineEvent::Kind::Error, .text = takeError()});
+    post({.kind = EngineEvent::Kind::Error, .failure = takeFailure()});
     return;
   }
   libvlc_audio_set_volume(player_, volume_);
@@ -162,9 +184,12 @@ void VlcEngine::post(EngineEvent event) {
   if (sink) sink(std::move(event));
 }
 
-std::string VlcEngine::takeError() {
+Failure VlcEngine::takeFailure() {
   std::lock_guard lock(shared_->mutex);
-  return std::exchange(shared_->lastError, {});
+  const std::vector<std::string_view> lines(shared_->errors.begin(), shared_->errors.end());
+  Failure best = classifyVlcLines(lines);
+  shared_->errors.clear();
+  return best;
 }
 
 void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
@@ -179,7 +204,7 @@ void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
     case libvlc_MediaPlayerPaused: self->post({.kind = K::Paused}); break;
     case libvlc_MediaPlayerEndReached: self->post({.kind = K::EndReached}); break;
     case libvlc_MediaPlayerEncounteredError:
-      self->post({.kind = K::Error, .text = self->takeError()});
+      self->post({.kind = K::Error, .failure = self->takeFailure()});
       break;
     case libvlc_MediaPlayerTimeChanged:
       self->post({.kind = K::TimeChanged, .ms = e->u.media_player_time_changed.new_time});

@@ -1,6 +1,8 @@
 // The only file that talks to libvlc: one libvlc instance with one media
 // player, rendering video through callbacks into a FrameBuffer and turning
-// libvlc's events into EngineEvents.
+// libvlc's events and log into EngineEvents. No log text leaves it: each
+// error line is read for a cause (vlc_log_causes.h), and the one that names
+// the input's failure best goes with its Error.
 //
 // Threads: construct, destroy and call every method from one thread of the
 // caller's choice (the player's worker thread): play() and stop() may take a
@@ -14,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "playback/session/causes.h"
 
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
@@ -29,21 +33,23 @@ class FrameBuffer;
 struct EngineEvent {
   enum class Kind {
     Opening,
-    Buffering,       // percent: cache fill 0..100
+    Buffering,  // percent: cache fill 0..100
     Playing,
     Paused,
-    EndReached,      // the input ended (or was a playlist that is now parsed)
-    Error,           // text: the last error libvlc logged, may be empty
-    TimeChanged,     // ms: play time
-    LengthChanged,   // ms: duration, 0 when unknown (live)
-    SeekableChanged  // flag
+    EndReached,       // the input ended (or was a playlist that is now parsed)
+    Error,            // failure: the cause the input's logged errors name best, or none
+    Notice,           // failure: a cause one logged error names, while the input goes on
+    TimeChanged,      // ms: play time
+    LengthChanged,    // ms: duration, 0 when unknown (live)
+    SeekableChanged,  // flag
+    BodyLength,       // flag: whether the input's HTTP response announced its body's length
   };
   Kind kind;
   std::uint64_t ticket = 0;  // the play() this event belongs to
   float percent = 0;
   std::int64_t ms = 0;
   bool flag = false;
-  std::string text{};
+  Failure failure{};
 };
 
 class VlcEngine {
@@ -87,7 +93,7 @@ class VlcEngine {
   static void onDisplay(void* opaque, void* picture);
   static void onLog(void* shared, int level, const libvlc_log_t* ctx, const char* fmt, std::va_list args);
   void post(EngineEvent event);
-  std::string takeError();
+  Failure takeFailure();
 
   struct Shared;  // what the libvlc threads touch, behind a mutex
   std::unique_ptr<Shared> shared_;

@@ -93,7 +93,7 @@ void PlaybackSession::openInput() {
   inputOpen_ = true;
   input_ = {};
   input_.lastProgressMs = clock_.nowMs();
-  out_.openInput(slots_[at_].address, ticket_);
+  out_.openInput(slots_[at_].address, ticket_, slots_[at_].depth > 0);
 }
 
 void PlaybackSession::closeInput() {
@@ -232,7 +232,7 @@ void PlaybackSession::onEnded(std::uint64_t ticket) {
   dropped();
 }
 
-void PlaybackSession::onEntries(std::uint64_t ticket, const std::vector<PlaylistEntry>& entries) {
+void PlaybackSession::onEntries(std::uint64_t ticket, const std::vector<SessionEntry>& entries) {
   if (!current(ticket)) return;
   const int depth = slots_[at_].depth + 1;
   const std::size_t room = kMaxEntries - (slots_.size() - 1);

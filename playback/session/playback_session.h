@@ -31,7 +31,7 @@ struct SessionOptions {
 
 // One address of a playlist. The trust rule decides before it reaches the
 // session: a refused entry carries its cause and is skipped with it, never opened.
-struct PlaylistEntry {
+struct SessionEntry {
   std::string address;
   Cause refusal = Cause::None;
 };
@@ -53,7 +53,9 @@ class SessionOutput {
  public:
   virtual ~SessionOutput() = default;
   // Stop whatever plays and open `address`; its events carry `ticket`.
-  virtual void openInput(const std::string& address, std::uint64_t ticket) = 0;
+  // `fromPlaylist`: a playlist's entry (a server's address, vetted by the
+  // trust rule), not the address given to open().
+  virtual void openInput(const std::string& address, std::uint64_t ticket, bool fromPlaylist) = 0;
   // Stop whatever plays; no input is wanted now.
   virtual void stopInput() = 0;
   // The status changed.
@@ -83,7 +85,7 @@ class PlaybackSession {
   void onEnded(std::uint64_t ticket);
   // The input was a playlist: its entries take its place, in order. Nested
   // playlists are followed to a limited depth and number of entries.
-  void onEntries(std::uint64_t ticket, const std::vector<PlaylistEntry>& entries);
+  void onEntries(std::uint64_t ticket, const std::vector<SessionEntry>& entries);
   void onError(std::uint64_t ticket, const Failure& failure);
   // A cause logged while the input goes on: no sound (shown beside "Playing"),
   // a format it cannot play (its end is then final), or an explanation kept for

@@ -24,7 +24,7 @@ class FakeClock : public tv::SessionClock {
 class Recorder : public tv::SessionOutput {
  public:
   explicit Recorder(const FakeClock& clock) : clock_(clock) {}
-  void openInput(const std::string& address, std::uint64_t ticket) override {
+  void openInput(const std::string& address, std::uint64_t ticket, bool) override {
     log.push_back(std::to_string(clock_.now) + " open " + address);
     ticket_ = ticket;
   }
@@ -121,7 +121,7 @@ struct Rig {
       const tv::Failure f{kCauses.at(cause), name};
       word == "error" ? session.onError(t, f) : session.onNotice(t, f);
     } else if (word == "entries") {
-      std::vector<tv::PlaylistEntry> entries;
+      std::vector<tv::SessionEntry> entries;
       while (in >> arg) {
         const bool refused = arg.rfind("refused:", 0) == 0;
         entries.push_back({refused ? arg.substr(8) : arg, refused ? Cause::LocalFile : Cause::None});

@@ -179,8 +179,8 @@ class PlayerTest : public ::testing::Test {
   static tv::PlayerOptions options(int openTimeoutMs = 15000) {
     tv::PlayerOptions o;
     o.vlcArgs = {"--aout=adummy"};
-    o.openTimeoutMs = openTimeoutMs;
-    o.reconnectDelayMs = 200;
+    o.session.openTimeoutMs = openTimeoutMs;
+    o.session.reconnectDelayMs = 200;
     return o;
   }
 
@@ -256,12 +256,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadCase {
   const char* name;
   std::function<std::string()> address;
+  const char* says;  // the status, in the cause table's plain words
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerFails : public PlayerTest, public ::testing::WithParamInterface<BadCase> {};
 
-TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
+TEST_P(PlayerFails, SaysWhyItCannotPlayAndThenPlaysTheNextAddress) {
   SilentServer silent;
   tv::PlayerComponent player(options(1500));
   std::string address = GetParam().address();
@@ -269,8 +270,7 @@ TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
   player.setURL(address);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::CannotPlay; }))
       << address << ": " << player.statusText().toStdString();
-  EXPECT_TRUE(player.statusText().startsWith("Cannot play: ")) << player.statusText().toStdString();
-  EXPECT_GT(player.statusText().size(), QString("Cannot play: ").size());
+  EXPECT_EQ(player.statusText().toStdString(), std::string("Cannot play: ") + GetParam().says);
   EXPECT_EQ(player.framesShown(), 0);
 
   player.setURL(url("/red.asx"));
@@ -280,12 +280,13 @@ TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerFails,
     ::testing::Values(
-        BadCase{"NotFound", [] { return PlayerTest::url("/nothing.asx"); }},
-        BadCase{"RefusedPort", [] { return "http://127.0.0.1:" + std::to_string(refusedPort()) + "/a.asx"; }},
-        BadCase{"GarbagePlaylist", [] { return PlayerTest::url("/garbage.asx"); }},
-        BadCase{"PlaylistEntryMissing", [] { return PlayerTest::url("/dead.asx"); }},
-        BadCase{"SilentServer", [] { return std::string("silent"); }},
-        BadCase{"EmptyAddress", [] { return std::string(); }}),
+        BadCase{"NotFound", [] { return PlayerTest::url("/nothing.asx"); }, "not on the server"},
+        BadCase{"RefusedPort", [] { return "http://127.0.0.1:" + std::to_string(refusedPort()) + "/a.asx"; },
+                "the server refused the connection"},
+        BadCase{"GarbagePlaylist", [] { return PlayerTest::url("/garbage.asx"); }, "the playlist could not be read"},
+        BadCase{"PlaylistEntryMissing", [] { return PlayerTest::url("/dead.asx"); }, "not on the server"},
+        BadCase{"SilentServer", [] { return std::string("silent"); }, "no answer"},
+        BadCase{"EmptyAddress", [] { return std::string(); }, "no address"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
@@ -294,7 +295,8 @@ TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
   expectPlays(player, kGreen);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }))
       << player.statusText().toStdString();
-  EXPECT_TRUE(player.statusText().startsWith("Reconnecting (1/5)")) << player.statusText().toStdString();
+  EXPECT_TRUE(player.statusText().startsWith("The stream was lost; reconnecting (1/5)"))
+      << player.statusText().toStdString();
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
   expectPlays(player, kGreen);
   EXPECT_GE(dropRequests_.load(), 3);
@@ -325,8 +327,15 @@ TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
   SilentServer silent;
   auto player = std::make_unique<tv::PlayerComponent>(options());
   player->setURL("http://127.0.0.1:" + std::to_string(silent.port) + "/x.asx");
-  waitFor([&] { return player->state() == State::Opening; }, 2000);
-  player.reset();  // must neither hang nor call back into a dead object
+  // libvlc is connected and waiting for an answer that never comes.
+  ASSERT_TRUE(waitFor([&] { return player->state() == State::Opening; }, 2000)) << player->statusText().toStdString();
+  waitFor([] { return false; }, 300);
+  QElapsedTimer t;
+  t.start();
+  player.reset();
+  // It does not wait for the server (a hang would last until the test's time-out).
+  EXPECT_LT(t.elapsed(), 5000);
+  // What libvlc had queued for the dead player is dropped (a sanitizer run sees any use).
   waitFor([] { return false; }, 100);
 }
 
