@@ -11,9 +11,10 @@
 #include "platform/qt/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
-#include "platform/qt/twips.h"
 #include "platform/qt/player_accessible.h"
+#include "platform/qt/twips.h"
 #include "skin/controls.h"
+#include "skin/skin_table.h"
 
 namespace tv {
 
@@ -183,7 +184,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }  // namespace
 
 SkinAccessibility::SkinAccessibility(HostWindow& window, Form& form, PlayerComponent& player)
-    : window_(window), form_(form), playerElement_(&form["WindowsMediaPlayer1"]) {
+    : window_(window), form_(form), playerElement_(&form[skinRowWithRole("player").name]) {
   for (const ControlRow& row : kControls) {
     auto* c = new AccessibleControl(*this, row);
     QAccessible::registerAccessibleInterface(c);

@@ -44,7 +44,7 @@ class HostWindow : public QWidget, public WindowBackend {
   void setFullScreen(bool on);
   bool fullScreen() const { return fullScreen_; }
   // The player as this window shows it.
-  const PlayerView& playerView() const { return view_; }
+  PlayerView& playerView() { return view_; }
 
   // What the router gets from a real click (the pointer arriving, press,
   // release) or double-click at a window point, in twips. Ignored while a

@@ -1,5 +1,5 @@
 // The player's control strip for assistive technology: a group "player" that
-// holds play/pause, stop and mute (buttons that press), the volume and the
+// holds play/pause, stop, mute and full screen (buttons that press), the volume and the
 // position bar (sliders with their values) and the status (a label that
 // announces each new state). It works the player through its public commands
 // only, the ones the strip's own buttons use.
@@ -26,7 +26,7 @@ class PlayerAccessible : public QObject {
   // `area`: the player's rectangle on the screen, logical pixels.
   // `focused`: whether the player holds the keyboard focus.
   // `view`: how the window lays out the player's strip.
-  PlayerAccessible(PlayerComponent& player, const PlayerView& view, QObject* window, std::function<QRect()> area,
+  PlayerAccessible(PlayerComponent& player, PlayerView& view, QObject* window, std::function<QRect()> area,
                    std::function<bool()> focused);
   // Deletes every interface it made; the player outlives it.
   ~PlayerAccessible() override;
@@ -35,8 +35,8 @@ class PlayerAccessible : public QObject {
   // Tells assistive technology that the player took the keyboard focus.
   void announceFocus();
 
-  enum class Part { Group, PlayPause, Stop, Mute, Volume, Position, Status };
-  static constexpr int kParts = 6;  // the group's children
+  enum class Part { Group, PlayPause, Stop, Mute, Volume, Position, Status, FullScreen };
+  static constexpr int kParts = 7;  // the group's children
 
  private:
   friend class PlayerPart;
@@ -51,7 +51,7 @@ class PlayerAccessible : public QObject {
   QRect rectOf(Part part) const;
 
   PlayerComponent& player_;
-  const PlayerView& view_;
+  PlayerView& view_;
   QObject* window_;
   std::function<QRect()> area_;
   std::function<bool()> focused_;
