@@ -27,6 +27,7 @@ constexpr std::array kCauseWords = {
     CauseRow{Cause::NoSound, "no sound output"},
     CauseRow{Cause::LocalFile, "this playlist points to a local file; not played"},
     CauseRow{Cause::LocalAddress, "this playlist points to something on this computer; not played"},
+    CauseRow{Cause::NotAStream, "this playlist points to an address that is not a network stream; not played"},
     CauseRow{Cause::BadAddress, "the address is not valid"},
     CauseRow{Cause::NoEngine, "the video library did not start"},
     CauseRow{Cause::CannotOpen, "the address could not be opened"},
@@ -40,7 +41,23 @@ constexpr bool rowsInEnumOrder() {
 static_assert(rowsInEnumOrder(), "one row per Cause, in its order");
 static_assert(kCauseWords.back().cause == Cause::CannotOpen, "a row for the last Cause");
 
+struct StatusRow {
+  int first, last;
+  Cause cause;
+};
+
+constexpr std::array kStatusRows = {
+    StatusRow{401, 401, Cause::Refused},  StatusRow{403, 403, Cause::Refused},  StatusRow{407, 407, Cause::Refused},
+    StatusRow{404, 404, Cause::NotFound}, StatusRow{410, 410, Cause::NotFound}, StatusRow{500, 599, Cause::ServerError},
+};
+
 }  // namespace
+
+Cause httpStatusCause(int status) {
+  for (const StatusRow& row : kStatusRows)
+    if (status >= row.first && status <= row.last) return row.cause;
+  return Cause::None;
+}
 
 std::string_view causeWords(Cause cause) {
   const auto i = static_cast<std::size_t>(cause);

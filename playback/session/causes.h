@@ -24,6 +24,7 @@ enum class Cause : std::uint8_t {
   NoSound,            // the picture plays; there is no sound device
   LocalFile,          // trust rule: a remote playlist names a local file
   LocalAddress,       // trust rule: a device, a capture, a listening port or another local scheme
+  NotAStream,         // trust rule: an address that names no network stream
   BadAddress,         // the engine would not take the address
   NoEngine,           // the video library did not start
   CannotOpen,         // an error the log did not explain
@@ -38,6 +39,10 @@ struct Failure {
 
 // The cause in plain words, lower case, without a full stop: "not on the server".
 std::string_view causeWords(Cause cause);
+
+// The cause an HTTP status names: 404 and 410 not on the server, 401, 403 and
+// 407 refused, 5xx a server error; Cause::None for any other.
+Cause httpStatusCause(int status);
 
 // causeWords with the format's name where there is one:
 // "a format this player cannot play (WMV3)".

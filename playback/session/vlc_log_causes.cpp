@@ -43,17 +43,6 @@ constexpr std::array kLineRows = {
     LineRow{"unable to open the mrl", Cause::CannotOpen},
 };
 
-struct StatusRow {
-  int first, last;
-  Cause cause;
-};
-
-// The HTTP statuses the status names; any other leaves the cause to the other lines.
-constexpr std::array kStatusRows = {
-    StatusRow{401, 401, Cause::Refused},  StatusRow{403, 403, Cause::Refused},  StatusRow{407, 407, Cause::Refused},
-    StatusRow{404, 404, Cause::NotFound}, StatusRow{410, 410, Cause::NotFound}, StatusRow{500, 599, Cause::ServerError},
-};
-
 constexpr std::size_t kMaxName = 16;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -81,12 +70,6 @@ int httpStatus(std::string_view lower) {
   return 0;
 }
 
-Cause statusCause(int status) {
-  for (const StatusRow& row : kStatusRows)
-    if (status >= row.first && status <= row.last) return row.cause;
-  return Cause::None;
-}
-
 // The name comes from the stream (a fourcc): only a short run of plain marks is kept.
 std::string formatName(std::string_view line, std::size_t from, char end) {
   std::string name;
@@ -112,7 +95,7 @@ Ranked classify(std::string_view line) {
     const LineRow& row = kLineRows[i];
     if (lower.find(row.match) == std::string::npos) continue;
     Cause cause = row.cause;
-    if (cause == Cause::None) cause = statusCause(httpStatus(lower));
+    if (cause == Cause::None) cause = httpStatusCause(httpStatus(lower));
     if (cause == Cause::None) continue;
     Ranked out{{cause, {}}, i};
     if (!row.nameAfter.empty()) {
