@@ -25,6 +25,7 @@ enum class Cause : std::uint8_t {
   LocalFile,          // trust rule: a remote playlist names a local file
   LocalAddress,       // trust rule: a device, a capture, a listening port or another local scheme
   NotAStream,         // trust rule: an address that names no network stream
+  Unchecked,          // trust rule: a network address whose redirects cannot be checked (mmsh)
   BadAddress,         // the engine would not take the address
   NoEngine,           // the video library did not start
   CannotOpen,         // an error the log did not explain
