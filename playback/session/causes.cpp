@@ -27,6 +27,8 @@ constexpr std::array kCauseWords = {
     CauseRow{Cause::NoSound, "no sound output"},
     CauseRow{Cause::LocalFile, "this playlist points to a local file; not played"},
     CauseRow{Cause::LocalAddress, "this playlist points to something on this computer; not played"},
+    CauseRow{Cause::ListeningPort,
+             "this playlist points to an address that would listen on a network port; not played"},
     CauseRow{Cause::NotAStream, "this playlist points to an address that is not a network stream; not played"},
     CauseRow{Cause::Unchecked, "this playlist points to an address whose redirects cannot be checked; not played"},
     CauseRow{Cause::BadAddress, "the address is not valid"},

@@ -23,7 +23,8 @@ enum class Cause : std::uint8_t {
   StreamLost,         // it played, then stopped coming and could not be reopened
   NoSound,            // the picture plays; there is no sound device
   LocalFile,          // trust rule: a remote playlist names a local file
-  LocalAddress,       // trust rule: a device, a capture, a listening port or another local scheme
+  LocalAddress,       // trust rule: a device, a capture or another local scheme
+  ListeningPort,      // trust rule: an address that would listen on a network port (udp://@:1234)
   NotAStream,         // trust rule: an address that names no network stream
   Unchecked,          // trust rule: a network address whose redirects cannot be checked (mmsh)
   BadAddress,         // the engine would not take the address

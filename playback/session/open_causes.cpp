@@ -19,6 +19,8 @@ constexpr std::array kPhrases = {
     PhraseRow{"the server redirected to a local file", Cause::LocalFile},
     PhraseRow{"this playlist points to an address that is not a network stream", Cause::NotAStream},
     PhraseRow{"the server redirected to an address that is not a network stream", Cause::NotAStream},
+    PhraseRow{"this playlist points to an address that would listen", Cause::ListeningPort},
+    PhraseRow{"the server redirected to an address that would listen", Cause::ListeningPort},
     PhraseRow{"this playlist points to an MMS-over-HTTP address", Cause::Unchecked},
     PhraseRow{"the server redirected to an MMS-over-HTTP address", Cause::Unchecked},
     PhraseRow{"this playlist points to", Cause::LocalAddress},

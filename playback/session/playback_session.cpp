@@ -14,6 +14,7 @@ constexpr std::size_t kMaxEntries = 1000;
 // Causes that reopening cannot mend: the entry is given up at once.
 bool isFinal(Cause cause) {
   return cause == Cause::Unsupported || cause == Cause::LocalFile || cause == Cause::LocalAddress ||
+         cause == Cause::ListeningPort ||
          cause == Cause::NotAStream || cause == Cause::Unchecked || cause == Cause::BadAddress ||
          cause == Cause::NoEngine;
 }
@@ -67,7 +68,10 @@ void PlaybackSession::start() {
 
 bool PlaybackSession::current(std::uint64_t ticket) const { return inputOpen_ && ticket == ticket_; }
 
-bool PlaybackSession::isClip() const { return input_.lengthMs > 0 || input_.seekable || input_.bodyLengthKnown; }
+bool PlaybackSession::isClip() const {
+  if (input_.bodyLengthKnown) return *input_.bodyLengthKnown;
+  return input_.lengthMs > 0 || input_.seekable;
+}
 
 bool PlaybackSession::playedSteadily() const {
   if (!input_.progressed) return false;

@@ -3,9 +3,12 @@
 // and says all of it in plain words. Engine events and a clock come in; open,
 // stop and the status go out. No Qt, no libvlc: the player feeds it.
 //
-// A clip or a live stream: an input is a clip when libvlc knows its duration,
-// can seek in it, or its HTTP response announced the body's length; anything
-// else is live, and its end is a drop that is reopened with back-off.
+// A clip or a live stream: an input read over HTTP is a clip when its
+// response announced the body's length (a Content-Length, or a range with a
+// total) and live when it did not (chunked, or sent until the connection
+// closes), whatever the engine makes of it; any other input is a clip when
+// the engine knows its duration or can seek in it. A live stream's end is a
+// drop, reopened with back-off; a clip's end goes on to the next entry.
 //
 // Threads: one thread (the caller's) for every call; outputs are called from
 // inside the call that causes them.
@@ -109,7 +112,8 @@ class PlaybackSession {
   };
   struct Input {  // what is known of the input now open
     std::int64_t lengthMs = 0, timeMs = 0;
-    bool seekable = false, bodyLengthKnown = false;
+    bool seekable = false;
+    std::optional<bool> bodyLengthKnown;  // none: not read over HTTP, or not said
     bool progressed = false;  // a picture or play time: it answered
     bool paused = false;
     int bufferPercent = 0;
