@@ -209,6 +209,15 @@ void PlayerComponent::togglePause() {
   }
 }
 
+void PlayerComponent::play() {
+  const State s = state();
+  if (s == State::Paused || s == State::Stopped || s == State::CannotPlay) togglePause();
+}
+
+void PlayerComponent::pause() {
+  if (state() == State::Playing) togglePause();
+}
+
 void PlayerComponent::stop() {
   session_.stop();
   rearm();

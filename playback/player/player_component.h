@@ -60,6 +60,10 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void setMuted(bool muted);
   void setVolume(int volume);  // clamped to 0..100
   void seek(double fraction);  // 0..1 of the length; only while there is a position bar
+  // For the desktop's media controls: play() resumes a pause or opens the
+  // address again after a stop; pause() pauses what plays. Otherwise nothing.
+  void play();
+  void pause();
 
   State state() const { return session_.status().state; }
   // One line in plain words: "Opening…", "Buffering 40%", "Playing",
