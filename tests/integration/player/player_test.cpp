@@ -99,7 +99,10 @@ class PlayerTest : public ::testing::Test {
        "-c:v wmv2 -c:a wmav2 -f asf " + d + "red.wmv");
     ff("-f lavfi -i color=c=green:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 8 "
        "-c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " + d + "green.ts");
+    ff("-f lavfi -i color=c=green:size=320x240:rate=25 -t 2 -c:v libx264 -preset ultrafast -g 25 -f mpegts " + d +
+       "short.ts");
     files_["red.wmv"] = readFile(dir_ / "red.wmv");
+    files_["short.ts"] = readFile(dir_ / "short.ts");
     files_["green.ts"] = readFile(dir_ / "green.ts");
     files_["green clip.ts"] = files_["green.ts"];  // a file name with a space
 
@@ -306,6 +309,16 @@ TEST_F(PlayerTest, StreamWithDurationEndsAsStopped) {
   tv::PlayerComponent player(options());
   player.setURL(url("/media/red.wmv"));
   expectPlays(player, kRed);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
+  EXPECT_EQ(player.statusText(), "Ended");
+}
+
+// MPEG-TS carries no duration: what tells its end from a drop is the length
+// the server announced for the body.
+TEST_F(PlayerTest, ClipWithoutADurationEndsAsStopped) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/media/short.ts"));
+  expectPlays(player, kGreen);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
   EXPECT_EQ(player.statusText(), "Ended");
 }
