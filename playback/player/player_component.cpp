@@ -89,12 +89,15 @@ void PlayerComponent::stopInput() {
   });
 }
 
+// Every change repaints the strip; a listener hears each new state and each
+// new text, but not each buffering percent.
 void PlayerComponent::showStatus(const SessionStatus& status) {
   emit repaintNeeded();
-  if (status.state != shownState_) {
-    shownState_ = status.state;
-    emit statusChanged();
-  }
+  const bool percentOnly = status.state == SessionState::Buffering && shownState_ == SessionState::Buffering;
+  if (status.state == shownState_ && (percentOnly || status.text == shownText_)) return;
+  shownState_ = status.state;
+  shownText_ = status.text;
+  emit statusChanged();
 }
 
 void PlayerComponent::onEvent(const EngineEvent& e) {

@@ -88,7 +88,7 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void repaintNeeded();
   // Queued on the UI thread: a new frame is to be drawn; only the picture changed.
   void frameReady();
-  // The status text names another state (not sent for each buffering percent).
+  // The status names another state or says something new (not sent for each buffering percent).
   void statusChanged();
 
  private:
@@ -121,7 +121,8 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   bool freshAddress_ = false;        // the next input opened is a new address: its frames start afresh
   QSize pictureSize_;                // as libvlc reports it; empty until it knows
   bool sizeAsked_ = false;           // a question for it is on the worker
-  SessionState shownState_ = SessionState::Idle;
+  SessionState shownState_ = SessionState::Idle;  // as statusChanged() last told it
+  std::string shownText_;
   int volume_ = 50;
   bool muted_ = false;
 };
