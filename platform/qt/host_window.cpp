@@ -162,7 +162,6 @@ int HostWindow::stripCoveredFrom() const {
   return from;
 }
 
-
 void HostWindow::setFullScreen(bool on) {
   if (on == fullScreen_ || ended_) return;
   fullScreen_ = on;
@@ -366,12 +365,17 @@ void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
       focus_->take(e);  // as in any player, a press on it gives it the keys
       view_.press(pos, area);
       break;
-    case Event::MouseMove: view_.move(pos, area, (a.Button & 1) != 0); break;
+    case Event::MouseMove:
+      view_.move(pos, area, (a.Button & 1) != 0);
+      break;
     case Event::MouseUp:
       if (a.Button == 1) view_.release(pos, area);
       break;
-    case Event::DblClick: view_.doubleClick(area); break;
-    default: break;
+    case Event::DblClick:
+      view_.doubleClick(area);
+      break;
+    default:
+      break;
   }
 }
 

@@ -104,20 +104,39 @@ void PlayerComponent::onEvent(const EngineEvent& e) {
   if (e.ticket != ticket_) return;
   using K = EngineEvent::Kind;
   switch (e.kind) {
-    case K::Opening: break;
-    case K::Buffering: session_.onBuffering(e.ticket, static_cast<int>(std::lround(e.percent))); break;
-    case K::Playing: session_.onPlaying(e.ticket); break;
-    case K::Paused: session_.onPaused(e.ticket); break;
+    case K::Opening:
+      break;
+    case K::Buffering:
+      session_.onBuffering(e.ticket, static_cast<int>(std::lround(e.percent)));
+      break;
+    case K::Playing:
+      session_.onPlaying(e.ticket);
+      break;
+    case K::Paused:
+      session_.onPaused(e.ticket);
+      break;
     case K::TimeChanged:
       session_.onTime(e.ticket, e.ms);
       if (hasPositionBar()) emit repaintNeeded();
       break;
-    case K::LengthChanged: session_.onLength(e.ticket, e.ms); break;
-    case K::SeekableChanged: session_.onSeekable(e.ticket, e.flag); break;
-    case K::BodyLength: session_.onBodyLength(e.ticket, e.flag); break;
-    case K::EndReached: onEnded(e.ticket); break;
-    case K::Error: session_.onError(e.ticket, e.failure); break;
-    case K::Notice: session_.onNotice(e.ticket, e.failure); break;
+    case K::LengthChanged:
+      session_.onLength(e.ticket, e.ms);
+      break;
+    case K::SeekableChanged:
+      session_.onSeekable(e.ticket, e.flag);
+      break;
+    case K::BodyLength:
+      session_.onBodyLength(e.ticket, e.flag);
+      break;
+    case K::EndReached:
+      onEnded(e.ticket);
+      break;
+    case K::Error:
+      session_.onError(e.ticket, e.failure);
+      break;
+    case K::Notice:
+      session_.onNotice(e.ticket, e.failure);
+      break;
   }
   rearm();
 }
@@ -201,8 +220,12 @@ bool PlayerComponent::showsPause() const {
 // the pause took hold are no sign of it.
 void PlayerComponent::togglePause() {
   switch (state()) {
-    case State::Paused: toEngine([this] { engine_->setPaused(false); }); break;
-    case State::Playing: toEngine([this] { engine_->setPaused(true); }); break;
+    case State::Paused:
+      toEngine([this] { engine_->setPaused(false); });
+      break;
+    case State::Playing:
+      toEngine([this] { engine_->setPaused(true); });
+      break;
     case State::Stopped:
     case State::CannotPlay:
       session_.replay();

@@ -55,8 +55,8 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void setURL(const std::string& url) override;
 
   // What the strip's controls and the player's keys do.
-  void togglePause();          // pauses what plays; plays again what is paused, stopped or failed
-  void stop();                 // Stopped; nothing reopens
+  void togglePause();  // pauses what plays; plays again what is paused, stopped or failed
+  void stop();         // Stopped; nothing reopens
   void setMuted(bool muted);
   void setVolume(int volume);  // clamped to 0..100
   void seek(double fraction);  // 0..1 of the length; only while there is a position bar
@@ -117,10 +117,10 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
   std::atomic<bool> framePending_{false};
 
-  std::uint64_t ticket_ = 0;         // the input open now, as the session numbered it
-  bool freshAddress_ = false;        // the next input opened is a new address: its frames start afresh
-  QSize pictureSize_;                // as libvlc reports it; empty until it knows
-  bool sizeAsked_ = false;           // a question for it is on the worker
+  std::uint64_t ticket_ = 0;                      // the input open now, as the session numbered it
+  bool freshAddress_ = false;                     // the next input opened is a new address: its frames start afresh
+  QSize pictureSize_;                             // as libvlc reports it; empty until it knows
+  bool sizeAsked_ = false;                        // a question for it is on the worker
   SessionState shownState_ = SessionState::Idle;  // as statusChanged() last told it
   std::string shownText_;
   int volume_ = 50;

@@ -1,8 +1,5 @@
 #include "playback/player/vlc_engine.h"
 
-#include "playback/player/frame_buffer.h"
-#include "playback/session/vlc_log_causes.h"
-
 #include <vlc/vlc.h>
 
 #include <cstdarg>
@@ -10,6 +7,9 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+
+#include "playback/player/frame_buffer.h"
+#include "playback/session/vlc_log_causes.h"
 
 namespace tv {
 

@@ -1,23 +1,16 @@
 // The player against real libvlc, real streams made by ffmpeg and a real
 // HTTP server on loopback.
-#include "platform/qt/control_strip.h"
-#include "platform/qt/player_view.h"
-#include "playback/player/player_component.h"
-
+#include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +23,10 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+
+#include "platform/qt/control_strip.h"
+#include "platform/qt/player_view.h"
+#include "playback/player/player_component.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
@@ -431,7 +428,8 @@ TEST(ControlStripLayout, StatusEndsBeforeWhatCoversTheStrip) {
   for (const int width : {120, 260, 400, 539, 1000, 1920}) {
     for (const bool withPosition : {false, true}) {
       const int coveredFrom = width * 3 / 5;
-      const tv::StripLayout l = tv::layoutStrip(QSize(width, 361), withPosition, coveredFrom, tv::StripPlacement::Below);
+      const tv::StripLayout l =
+          tv::layoutStrip(QSize(width, 361), withPosition, coveredFrom, tv::StripPlacement::Below);
       SCOPED_TRACE(testing::Message() << width << (withPosition ? " with position" : ""));
       EXPECT_EQ(l.strip.bottom(), 360);
       EXPECT_EQ(l.video.height() + l.strip.height(), 361);
