@@ -1,5 +1,6 @@
 #include "playback/player/player_component.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
 
@@ -7,13 +8,44 @@
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
 #include "playback/player/wire_url.h"
+#include "playback/playlist/address_opener.h"
+#include "playback/playlist/stream_scheme.h"
+#include "playback/session/open_causes.h"
+#include "platform/net/curl_stream.h"
+
+Q_LOGGING_CATEGORY(lcPlayer, "telvane.player", QtWarningMsg)
 
 namespace tv {
+
+namespace {
+
+Cause refusalCause(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::LocalFile:
+      return Cause::LocalFile;
+    case Refusal::Device:
+      return Cause::Device;
+    case Refusal::PlayerCommand:
+      return Cause::PlayerCommand;
+    case Refusal::ListeningPort:
+      return Cause::ListeningPort;
+    case Refusal::Unchecked:
+      return Cause::Unchecked;
+    case Refusal::None:
+    case Refusal::NotAStream:
+      break;
+  }
+  return Cause::NotAStream;
+}
+
+}  // namespace
 
 PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
     : QObject(parent),
       options_(std::move(options)),
       session_(options_.session, *this, *this),
+      opener_(std::make_unique<CurlStreamOpener>()),
+      cancel_(std::make_shared<Cancellation>()),
       worker_(std::make_unique<SerialWorker>()) {
   clock_.start();
   wake_.setSingleShot(true);
@@ -51,6 +83,7 @@ void PlayerComponent::toEngine(std::function<void()> task) {
 
 PlayerComponent::~PlayerComponent() {
   latestTicket_ = 0;                           // whatever is still queued is stale
+  cancel_->cancel();  // and a network wait on the worker ends
   worker_->post([this] { engine_.reset(); });  // a no-op when it never started
   worker_.reset();                             // runs the release, then joins: no libvlc thread is left
 }
@@ -61,8 +94,9 @@ void PlayerComponent::rearm() {
   wake_.start(static_cast<int>(std::clamp<std::int64_t>(*at - nowMs(), 0, 1 << 30)));
 }
 
-void PlayerComponent::setURL(const std::string& url) {
+void PlayerComponent::setURL(const std::string& url, AddressOrigin origin) {
   timingPoint("url-set");
+  origin_ = origin;
   freshAddress_ = true;
   pictureSize_ = {};
   session_.open(url);
@@ -70,20 +104,83 @@ void PlayerComponent::setURL(const std::string& url) {
   rearm();
 }
 
-void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket, bool) {
+void PlayerComponent::report(std::uint64_t ticket, std::function<void()> call) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, ticket, call = std::move(call)] {
+        if (ticket != ticket_) return;
+        call();
+        rearm();
+      },
+      Qt::QueuedConnection);
+}
+
+// What the user typed is theirs to open; every other address is vetted: http
+// and https are read by our own client (playlists here, media handed to
+// libvlc through callbacks), mms goes to libvlc's ASF reader alone, and the
+// rest is refused.
+void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket, bool fromPlaylist) {
   ticket_ = ticket;
   latestTicket_ = ticket;
+  cancel_->cancel();  // the old input's network waits end
+  cancel_ = std::make_shared<Cancellation>();
   if (freshAddress_) frames_.reset(ticket);
-  toEngine([this, mrl = wireUrl(address), ticket] {
+  const bool typed = !fromPlaylist && origin_ == AddressOrigin::Typed;
+  StreamAddress route = typed ? routeTypedAddress(address) : vetServerAddress(address);
+  if (route.route == StreamRoute::Refused) {
+    toEngine([this, ticket] {
+      if (ticket == latestTicket_) engine_->stop();
+    });
+    const Failure refused{refusalCause(route.refusal)};
+    return report(ticket, [this, ticket, refused] { session_.onError(ticket, refused); });
+  }
+  toEngine([this, route = std::move(route), ticket, typed, cancel = cancel_] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
     engine_->stop();
     frames_.accept(ticket);
-    engine_->play(mrl, ticket);
+    const std::string wire = wireUrl(route.address);
+    // A server's mms:// stream is ASF; no other reader may look at its bytes.
+    if (route.route == StreamRoute::Player) return engine_->play(wire, ticket, typed ? "" : "asf");
+    OpenedAddress opened = openAddress(wire, *opener_, cancel);
+    if (ticket != latestTicket_) return;
+    switch (opened.kind) {
+      case OpenedAddress::Kind::Media: {
+        // A body of announced length is a clip; one sent until the connection
+        // closes, or chunked, is a live stream.
+        const bool known = opened.stream->size().has_value();
+        report(ticket, [this, ticket, known] { session_.onBodyLength(ticket, known); });
+        engine_->playStream(std::move(opened.stream), cancel, opened.demux, opened.avformat, ticket);
+        break;
+      }
+      case OpenedAddress::Kind::Entries:
+        report(ticket, [this, ticket, entries = std::move(opened.entries)] { takeEntries(ticket, entries); });
+        break;
+      case OpenedAddress::Kind::Failed:
+        report(ticket,
+               [this, ticket, failure = classifyOpenFailure(opened.reason)] { session_.onError(ticket, failure); });
+        break;
+    }
   });
+}
+
+// A playlist's entries, each vetted by the trust rule: a refused one carries
+// its cause and is passed over, never opened.
+void PlayerComponent::takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses) {
+  std::vector<SessionEntry> entries;
+  entries.reserve(addresses.size());
+  for (const std::string& address : addresses) {
+    const StreamAddress vetted = vetServerAddress(address);
+    if (vetted.route == StreamRoute::Refused)
+      entries.push_back({address, refusalCause(vetted.refusal)});
+    else
+      entries.push_back({vetted.address});
+  }
+  session_.onEntries(ticket, entries);
 }
 
 void PlayerComponent::stopInput() {
   latestTicket_ = 0;
+  cancel_->cancel();
   toEngine([this] {
     if (latestTicket_ == 0) engine_->stop();
   });
@@ -92,6 +189,9 @@ void PlayerComponent::stopInput() {
 // Every change repaints the strip; a listener hears each new state and each
 // new text, but not each buffering percent.
 void PlayerComponent::showStatus(const SessionStatus& status) {
+  // Each new text on the player's log category (off unless asked for): the tests read it.
+  if (lcPlayer().isInfoEnabled() && status.text != loggedStatus_) qCInfo(lcPlayer, "status %s", status.text.c_str());
+  loggedStatus_ = status.text;
   emit repaintNeeded();
   const bool percentOnly = status.state == SessionState::Buffering && shownState_ == SessionState::Buffering;
   if (status.state == shownState_ && (percentOnly || status.text == shownText_)) return;
@@ -125,9 +225,6 @@ void PlayerComponent::onEvent(const EngineEvent& e) {
     case K::SeekableChanged:
       session_.onSeekable(e.ticket, e.flag);
       break;
-    case K::BodyLength:
-      session_.onBodyLength(e.ticket, e.flag);
-      break;
     case K::EndReached:
       onEnded(e.ticket);
       break;
@@ -136,6 +233,10 @@ void PlayerComponent::onEvent(const EngineEvent& e) {
       break;
     case K::Notice:
       session_.onNotice(e.ticket, e.failure);
+      break;
+    case K::NoSound:
+      session_.onNotice(e.ticket, {Cause::NoSound});
+      toEngine([this] { engine_->dropSound(); });
       break;
   }
   rearm();
@@ -147,20 +248,12 @@ void PlayerComponent::onEnded(std::uint64_t ticket) {
   toEngine([this, ticket] {
     if (ticket != latestTicket_) return;
     std::vector<std::string> items = engine_->subItems();
-    QMetaObject::invokeMethod(
-        this,
-        [this, ticket, items = std::move(items)] {
-          if (items.empty()) {
-            session_.onEnded(ticket);
-          } else {
-            std::vector<SessionEntry> entries;
-            entries.reserve(items.size());
-            for (const std::string& item : items) entries.push_back({item});
-            session_.onEntries(ticket, entries);
-          }
-          rearm();
-        },
-        Qt::QueuedConnection);
+    report(ticket, [this, ticket, items = std::move(items)] {
+      if (items.empty())
+        session_.onEnded(ticket);
+      else
+        takeEntries(ticket, items);
+    });
   });
 }
 

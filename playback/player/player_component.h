@@ -29,7 +29,9 @@
 
 namespace tv {
 
+class Cancellation;
 class SerialWorker;
+class StreamOpener;
 class VlcEngine;
 struct EngineEvent;
 
@@ -52,7 +54,10 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
 
   // Plays `url` (taken as given; made valid on the wire here) in place of
   // what played before. Returns at once. An empty address is "cannot play".
-  void setURL(const std::string& url) override;
+  // http and https addresses are read by our own client; every address a
+  // server gave (playlist entries, redirects) must be a network stream, and
+  // one that is not is skipped like one that cannot be opened.
+  void setURL(const std::string& url, AddressOrigin origin) override;
 
   // What the strip's controls and the player's keys do.
   void togglePause();  // pauses what plays; plays again what is paused, stopped or failed
@@ -102,6 +107,9 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void toEngine(std::function<void()> task);
   void onEvent(const EngineEvent& event);
   void onEnded(std::uint64_t ticket);
+  // Hands the worker's findings about input `ticket` to the session, on the UI thread.
+  void report(std::uint64_t ticket, std::function<void()> call);
+  void takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses);
   void onFrame();
   // After every call into the session: its timer fires when it has work next.
   void rearm();
@@ -113,16 +121,20 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
   bool engineStarted_ = false;            // its creation has been posted
+  std::unique_ptr<StreamOpener> opener_;  // our HTTP client, used on the worker
+  std::shared_ptr<Cancellation> cancel_;  // ends the waits of the current input's network reads
   std::unique_ptr<SerialWorker> worker_;  // declared last among the libvlc side: destroyed first
   std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
   std::atomic<bool> framePending_{false};
 
   std::uint64_t ticket_ = 0;                      // the input open now, as the session numbered it
+  AddressOrigin origin_ = AddressOrigin::Server;  // of the address given to setURL
   bool freshAddress_ = false;                     // the next input opened is a new address: its frames start afresh
   QSize pictureSize_;                             // as libvlc reports it; empty until it knows
   bool sizeAsked_ = false;                        // a question for it is on the worker
   SessionState shownState_ = SessionState::Idle;  // as statusChanged() last told it
   std::string shownText_;
+  std::string loggedStatus_;
   int volume_ = 50;
   bool muted_ = false;
 };

@@ -1,15 +1,18 @@
 #include "playback/player/vlc_engine.h"
 
+#include "playback/player/frame_buffer.h"
+#include "playback/playlist/remote_stream.h"
+#include "playback/session/vlc_log_causes.h"
+
 #include <vlc/vlc.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string_view>
-
-#include "playback/player/frame_buffer.h"
-#include "playback/session/vlc_log_causes.h"
 
 namespace tv {
 
@@ -18,6 +21,10 @@ struct VlcEngine::Shared {
   std::uint64_t ticket = 0;
   std::vector<std::string> errors;  // the error lines the input logged, the first few
   EventSink sink;
+  bool noSound = false;        // no output could be opened: later inputs play without sound
+  bool noSoundPosted = false;  // said for the current input
+  bool soundDropped = false;   // the owner switched to the silent output (dropSound)
+  std::condition_variable soundSwitched;
 };
 
 namespace {
@@ -38,31 +45,50 @@ constexpr libvlc_event_e kEvents[] = {
     libvlc_MediaPlayerSeekableChanged,
 };
 
+// The error lines kept for the failure's cause; the first ones name it.
 constexpr std::size_t kMaxErrorLines = 32;
-// The debug line libvlc's HTTP access logs with each response's head.
-constexpr std::string_view kResponseHead = "incoming response";
 
 }  // namespace
 
-// Every error line is read for a cause as it comes; the response head of the
-// input's HTTP access says whether its body has a known length.
-void VlcEngine::onLog(void* data, int level, const libvlc_log_t*, const char* fmt, std::va_list args) {
-  const bool head = level == LIBVLC_DEBUG && std::string_view(fmt).starts_with(kResponseHead);
-  if (level < LIBVLC_ERROR && !head) return;
+void VlcEngine::onLog(void* data, int level, const libvlc_log_t* ctx, const char* fmt, std::va_list args) {
+  if (level < LIBVLC_ERROR) return;  // the rest is noise for our status text
+  const char* module = nullptr;
+  libvlc_log_get_context(ctx, &module, nullptr, nullptr);
+  // The memory input's sibling modules complain about every input they are
+  // not made for; that is no cause.
+  if (module && std::strcmp(module, "imem") == 0) return;
+  auto* shared = static_cast<Shared*>(data);
+  // Without a sound device the decoder asks for an output again for every
+  // block of sound, and the sound library prints lines of its own each time.
+  if (std::strcmp(fmt, "failed to create audio output") == 0) {
+    EventSink sink;
+    EngineEvent event{.kind = EngineEvent::Kind::NoSound};
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->noSound = true;
+      if (!shared->noSoundPosted) {
+        shared->noSoundPosted = true;
+        event.ticket = shared->ticket;
+        sink = shared->sink;
+      }
+    }
+    if (sink) sink(std::move(event));
+    // The decoder has a burst of blocks queued at the start, and each would
+    // try again: it waits here (a moment at most) until the owner switched
+    // the output, which it does on another thread.
+    std::unique_lock lock(shared->mutex);
+    shared->soundSwitched.wait_for(lock, std::chrono::milliseconds(200), [shared] { return shared->soundDropped; });
+    return;
+  }
+  // Every other error line is read for a cause as it comes, and kept for the failure.
   char text[1024];
   std::vsnprintf(text, sizeof text, fmt, args);
-  auto* shared = static_cast<Shared*>(data);
-  EngineEvent event{.kind = EngineEvent::Kind::Notice};
+  EngineEvent event{.kind = EngineEvent::Kind::Notice, .failure = classifyVlcLine(text)};
   EventSink sink;
   {
     std::lock_guard lock(shared->mutex);
-    if (head) {
-      event = {.kind = EngineEvent::Kind::BodyLength, .flag = announcesBodyLength(text)};
-    } else {
-      if (shared->errors.size() < kMaxErrorLines) shared->errors.emplace_back(text);
-      event.failure = classifyVlcLine(text);
-      if (event.failure.cause == Cause::None) return;
-    }
+    if (shared->errors.size() < kMaxErrorLines) shared->errors.emplace_back(text);
+    if (event.failure.cause == Cause::None) return;
     event.ticket = shared->ticket;
     sink = shared->sink;
   }
@@ -86,6 +112,7 @@ VlcEngine::VlcEngine(const std::vector<std::string>& extraArgs, FrameBuffer& fra
 }
 
 VlcEngine::~VlcEngine() {
+  if (streamCancel_) streamCancel_->cancel();
   if (player_) {
     libvlc_media_player_stop(player_);
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
@@ -99,12 +126,13 @@ VlcEngine::~VlcEngine() {
   }
 }
 
-void VlcEngine::play(const std::string& mrl, std::uint64_t ticket) {
+void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::string& demux) {
   stop();
   {
     std::lock_guard lock(shared_->mutex);
     shared_->ticket = ticket;
     shared_->errors.clear();
+    shared_->noSoundPosted = false;
   }
   if (!player_) {
     post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
@@ -116,6 +144,43 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket) {
     post({.kind = EngineEvent::Kind::Error, .failure = {Cause::BadAddress}});
     return;
   }
+  start(demux, {});
+}
+
+void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel,
+                           const std::string& demux, const std::string& avformat, std::uint64_t ticket) {
+  stop();
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->ticket = ticket;
+    shared_->errors.clear();
+    shared_->noSoundPosted = false;
+  }
+  if (!player_) {
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
+    return;
+  }
+  if (media_) libvlc_media_release(media_);
+  stream_ = std::move(stream);
+  streamCancel_ = std::move(cancel);
+  media_ =
+      libvlc_media_new_callbacks(instance_, &onStreamOpen, &onStreamRead, &onStreamSeek, &onStreamClose, stream_.get());
+  if (!media_) {
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
+    return;
+  }
+  start(demux, avformat);
+}
+
+void VlcEngine::start(const std::string& demux, const std::string& avformat) {
+  if (!demux.empty()) libvlc_media_add_option(media_, (":demux=" + demux).c_str());
+  if (!avformat.empty()) libvlc_media_add_option(media_, (":avformat-format=" + avformat).c_str());
+  bool noSound = false;
+  {
+    std::lock_guard lock(shared_->mutex);
+    noSound = shared_->noSound;
+  }
+  if (noSound) libvlc_media_add_option(media_, ":no-audio");
   libvlc_media_player_set_media(player_, media_);
   if (libvlc_media_player_play(player_) != 0) {
     post({.kind = EngineEvent::Kind::Error, .failure = takeFailure()});
@@ -123,10 +188,45 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket) {
   }
   libvlc_audio_set_volume(player_, volume_);
   libvlc_audio_set_mute(player_, muted_);
+  if (noSound) post({.kind = EngineEvent::Kind::NoSound});
 }
 
+int VlcEngine::onStreamOpen(void* opaque, void** data, std::uint64_t* size) {
+  auto* stream = static_cast<RemoteStream*>(opaque);
+  // libvlc may open the media again; the stream starts over then.
+  if (!stream->seek(0)) return -1;
+  *data = stream;
+  *size = stream->size().value_or(UINT64_MAX);
+  return 0;
+}
+
+ssize_t VlcEngine::onStreamRead(void* data, unsigned char* buffer, std::size_t length) {
+  return static_cast<RemoteStream*>(data)->read(reinterpret_cast<char*>(buffer), length);
+}
+
+int VlcEngine::onStreamSeek(void* data, std::uint64_t offset) {
+  return static_cast<RemoteStream*>(data)->seek(offset) ? 0 : -1;
+}
+
+void VlcEngine::onStreamClose(void*) {}  // the stream is ours; it goes with the next input
+
 void VlcEngine::stop() {
+  // A read waiting on the network would hold up libvlc's stop.
+  if (streamCancel_) streamCancel_->cancel();
   if (player_) libvlc_media_player_stop(player_);
+  stream_.reset();  // libvlc's input is gone: nothing reads it any more
+  streamCancel_.reset();
+}
+
+void VlcEngine::dropSound() {
+  // The silent output takes the place of the one that failed at once, for
+  // what plays now; later inputs are not decoded for sound at all.
+  if (player_) libvlc_audio_output_set(player_, "adummy");
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->soundDropped = true;
+  }
+  shared_->soundSwitched.notify_all();
 }
 
 void VlcEngine::setPaused(bool paused) {

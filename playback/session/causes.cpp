@@ -9,6 +9,7 @@ namespace {
 struct CauseRow {
   Cause cause;
   std::string_view words;
+  bool refusal = false;  // the trust rule's: the address was never opened
 };
 
 // One row per cause, in the enum's order (checked below).
@@ -25,12 +26,16 @@ constexpr std::array kCauseWords = {
     CauseRow{Cause::Unsupported, "a format this player cannot play"},
     CauseRow{Cause::StreamLost, "the stream was lost"},
     CauseRow{Cause::NoSound, "no sound output"},
-    CauseRow{Cause::LocalFile, "this playlist points to a local file; not played"},
-    CauseRow{Cause::LocalAddress, "this playlist points to something on this computer; not played"},
-    CauseRow{Cause::ListeningPort,
-             "this playlist points to an address that would listen on a network port; not played"},
-    CauseRow{Cause::NotAStream, "this playlist points to an address that is not a network stream; not played"},
-    CauseRow{Cause::Unchecked, "this playlist points to an address whose redirects cannot be checked; not played"},
+    CauseRow{Cause::LocalFile, "this playlist points to a local file; not played", true},
+    CauseRow{Cause::Device, "this playlist points to a device on this computer; not played", true},
+    CauseRow{Cause::PlayerCommand, "this playlist points to a command of the player; not played", true},
+    CauseRow{Cause::ListeningPort, "this playlist points to an address that would listen on a network port; not played",
+             true},
+    CauseRow{Cause::NotAStream, "this playlist points to an address that is not a network stream; not played", true},
+    CauseRow{Cause::Unchecked, "this playlist points to an address whose redirects cannot be checked; not played",
+             true},
+    CauseRow{Cause::RedirectToFile, "the server redirected to a local file; not played", true},
+    CauseRow{Cause::RedirectRefused, "the server redirected to an address this player does not open; not played", true},
     CauseRow{Cause::BadAddress, "the address is not valid"},
     CauseRow{Cause::NoEngine, "the video library did not start"},
     CauseRow{Cause::CannotOpen, "the address could not be opened"},
@@ -55,6 +60,11 @@ constexpr std::array kStatusRows = {
 };
 
 }  // namespace
+
+bool isRefusal(Cause cause) {
+  const auto i = static_cast<std::size_t>(cause);
+  return i < kCauseWords.size() && kCauseWords[i].refusal;
+}
 
 Cause httpStatusCause(int status) {
   for (const StatusRow& row : kStatusRows)

@@ -12,19 +12,18 @@ struct PhraseRow {
   std::string_view name = {};  // the format, for Unsupported
 };
 
-// Refusals first: "this playlist points to a local file; not played" and the
-// same after "the server redirected to".
+// Refusals first: "this playlist points to a local file; not played", "the
+// server redirected to a local file; not played".
 constexpr std::array kPhrases = {
     PhraseRow{"this playlist points to a local file", Cause::LocalFile},
-    PhraseRow{"the server redirected to a local file", Cause::LocalFile},
     PhraseRow{"this playlist points to an address that is not a network stream", Cause::NotAStream},
-    PhraseRow{"the server redirected to an address that is not a network stream", Cause::NotAStream},
     PhraseRow{"this playlist points to an address that would listen", Cause::ListeningPort},
-    PhraseRow{"the server redirected to an address that would listen", Cause::ListeningPort},
     PhraseRow{"this playlist points to an MMS-over-HTTP address", Cause::Unchecked},
-    PhraseRow{"the server redirected to an MMS-over-HTTP address", Cause::Unchecked},
-    PhraseRow{"this playlist points to", Cause::LocalAddress},
-    PhraseRow{"the server redirected to", Cause::LocalAddress},
+    PhraseRow{"this playlist points to a device", Cause::Device},
+    PhraseRow{"this playlist points to a command", Cause::PlayerCommand},
+    PhraseRow{"this playlist points to", Cause::NotAStream},
+    PhraseRow{"the server redirected to a local file", Cause::RedirectToFile},
+    PhraseRow{"the server redirected to", Cause::RedirectRefused},
     PhraseRow{"could not find the server", Cause::UnknownHost},
     PhraseRow{"could not connect to the server", Cause::ConnectionRefused},
     PhraseRow{"no answer from the server", Cause::NoAnswer},

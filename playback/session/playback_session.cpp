@@ -13,9 +13,7 @@ constexpr std::size_t kMaxEntries = 1000;
 
 // Causes that reopening cannot mend: the entry is given up at once.
 bool isFinal(Cause cause) {
-  return cause == Cause::Unsupported || cause == Cause::LocalFile || cause == Cause::LocalAddress ||
-         cause == Cause::ListeningPort || cause == Cause::NotAStream || cause == Cause::Unchecked ||
-         cause == Cause::BadAddress || cause == Cause::NoEngine;
+  return isRefusal(cause) || cause == Cause::Unsupported || cause == Cause::BadAddress || cause == Cause::NoEngine;
 }
 
 std::string capitalised(std::string text) {

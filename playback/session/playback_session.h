@@ -82,7 +82,7 @@ class PlaybackSession {
   void onTime(std::uint64_t ticket, std::int64_t ms);    // play time; > 0 is progress
   void onLength(std::uint64_t ticket, std::int64_t ms);  // duration; 0 when unknown
   void onSeekable(std::uint64_t ticket, bool seekable);
-  // Whether the input's own HTTP response announced the body's length (announcesBodyLength).
+  // Whether the input's HTTP response announced the body's length (our own client reads it).
   void onBodyLength(std::uint64_t ticket, bool known);
   void onFrame(std::uint64_t ticket);  // a picture was shown: progress
   void onEnded(std::uint64_t ticket);

@@ -120,29 +120,4 @@ Failure classifyVlcLines(const std::vector<std::string_view>& lines) {
   return best.failure;
 }
 
-bool announcesBodyLength(std::string_view responseHead) {
-  const std::string lower = lowered(responseHead);
-  // Header names start a line; values may follow the colon after spaces.
-  auto valueOf = [&lower](std::string_view name) -> std::string_view {
-    for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
-      if (at != 0 && lower[at - 1] != '\n') continue;
-      std::size_t v = at + name.size();
-      while (v < lower.size() && lower[v] == ' ') ++v;
-      const std::size_t end = lower.find_first_of("\r\n", v);
-      return std::string_view(lower).substr(v, end == std::string::npos ? std::string::npos : end - v);
-    }
-    return {};
-  };
-  if (valueOf("transfer-encoding:").find("chunked") != std::string_view::npos) return false;
-  // An HLS or DASH manifest's length says nothing of the stream it describes.
-  const std::string_view type = valueOf("content-type:");
-  if (type.find("mpegurl") != std::string_view::npos || type.find("dash+xml") != std::string_view::npos) return false;
-  const std::string_view length = valueOf("content-length:");
-  if (!length.empty() && isDigit(length[0])) return true;
-  // "bytes 0-99/100" has a total; "bytes 0-99/*" has none.
-  const std::string_view range = valueOf("content-range:");
-  const std::size_t slash = range.find('/');
-  return slash != std::string_view::npos && slash + 1 < range.size() && isDigit(range[slash + 1]);
-}
-
 }  // namespace tv
