@@ -82,10 +82,10 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
   app_.onComponent = [this](Element& e, Event ev, const MouseArgs& a) { componentInput(e, ev, a); };
   connect(&player_, &PlayerComponent::repaintNeeded, this,
           [this] { update(pixelRect(app_.form()["WindowsMediaPlayer1"])); });
-  // A new frame repaints the picture's part only, not the player's strip.
+  // A new frame repaints the picture alone: not the bars beside it, nor the player's strip.
   connect(&player_, &PlayerComponent::frameReady, this, [this] {
     const QRect r = pixelRect(app_.form()["WindowsMediaPlayer1"]);
-    update(player_.videoArea(r.size()).translated(r.topLeft()));
+    update(player_.pictureArea(r.size()).translated(r.topLeft()));
   });
   form.setBackend(this);
   makeSkinAccessible(this, form);

@@ -4,6 +4,7 @@
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
 #include "playback/player/wire_url.h"
+#include "playback/video/format_guess.h"
 #include "platform/qt/timing.h"
 
 #include <QPainter>
@@ -143,19 +144,41 @@ void PlayerComponent::onEvent(const EngineEvent& e) {
 
 void PlayerComponent::onFrame() {
   if (frames_.shownTicket() == ticket_) {
-    if (!pictureSize_.isValid()) {
-      const std::uint64_t ticket = ticket_;
-      toEngine([this, ticket] {
-        if (ticket != latestTicket_) return;
-        const auto [w, h] = engine_->pictureSize();
-        QMetaObject::invokeMethod(this, [this, ticket, w = w, h = h] {
-          if (ticket == ticket_ && w > 0 && h > 0) pictureSize_ = QSize(int(w), int(h));
-        }, Qt::QueuedConnection);
-      });
-    }
+    learnPictureSize();
     progressed();
   }
   emit frameReady();
+}
+
+// libvlc knows the picture's size a few frames into a stream, and again after
+// the frames' size changed; until then each frame may ask once more, one
+// question at a time.
+void PlayerComponent::learnPictureSize() {
+  const std::uint64_t geometry = frames_.geometry();
+  if (pictureSize_.isValid() && geometry == sizeGeometry_) return;
+  if (sizeAsked_) return;
+  sizeAsked_ = true;
+  const std::uint64_t ticket = ticket_;
+  toEngine([this, ticket, geometry] {
+    if (ticket != latestTicket_) {
+      QMetaObject::invokeMethod(
+          this, [this] { sizeAsked_ = false; }, Qt::QueuedConnection);
+      return;
+    }
+    const auto [w, h] = engine_->pictureSize();
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket, geometry, w = w, h = h] {
+          sizeAsked_ = false;
+          if (ticket != ticket_ || w == 0 || h == 0) return;
+          const QSize size(static_cast<int>(w), static_cast<int>(h));
+          sizeGeometry_ = geometry;
+          if (size == pictureSize_) return;
+          pictureSize_ = size;
+          emit repaintNeeded();  // the bars beside the picture move
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void PlayerComponent::progressed() {
@@ -248,15 +271,26 @@ QString PlayerComponent::statusText() const {
   return {};
 }
 
-QSize PlayerComponent::pictureSize() const {
+QSize PlayerComponent::pictureSize(const FrameBuffer::Picture* frame) const {
   if (pictureSize_.isValid()) return pictureSize_;
-  return frames_.latest().size();
+  return frame ? QSize(frame->planes.width, frame->planes.height) : QSize();
+}
+
+YuvColour PlayerComponent::colourOf(const FrameBuffer::Picture& frame) const {
+  const QSize size = pictureSize(&frame);
+  return {matrixFor({unsigned(size.width()), unsigned(size.height())}), frame.fullRange};
 }
 
 QImage PlayerComponent::currentFrame() const {
-  QImage frame = frames_.latest();
-  if (frame.isNull() || !pictureSize_.isValid() || pictureSize_ == frame.size()) return frame;
-  return frame.scaled(pictureSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const auto frame = frames_.latest();
+  if (!frame) return {};
+  const QSize size = pictureSize(frame.get());
+  QImage image(size, QImage::Format_RGB32);
+  YuvScaler scaler;
+  if (!scaler.toRgb32(frame->planes, colourOf(*frame), image.bits(), int(image.bytesPerLine()), size.width(),
+                      size.height()))
+    return {};
+  return image;
 }
 
 qint64 PlayerComponent::framesShown() const { return frames_.count(); }
@@ -265,25 +299,40 @@ bool PlayerComponent::hasPositionBar() const { return lengthMs_ > 0 && seekable_
 
 QRect PlayerComponent::videoArea(QSize area) const { return layoutStrip(area, hasPositionBar()).video; }
 
+QRect PlayerComponent::fitted(const QRect& video, QSize picture) const {
+  if (picture.isEmpty() || video.isEmpty()) return {};
+  const QSize size = picture.scaled(video.size(), Qt::KeepAspectRatio);
+  return {video.left() + (video.width() - size.width()) / 2, video.top() + (video.height() - size.height()) / 2,
+          size.width(), size.height()};
+}
+
+QRect PlayerComponent::pictureArea(QSize area) const {
+  const auto frame = frames_.latest();
+  return frame ? fitted(videoArea(area), pictureSize(frame.get())) : QRect();
+}
+
 void PlayerComponent::paint(QPainter& painter, const QRect& area) {
   const StripLayout layout = layoutStrip(area.size(), hasPositionBar());
   painter.save();
   painter.setClipRect(area, Qt::IntersectClip);
   painter.translate(area.topLeft());
-  const QImage frame = frames_.latest();
-  const QSize picture = pictureSize();
-  if (frame.isNull() || picture.isEmpty() || layout.video.isEmpty()) painter.fillRect(layout.video, Qt::black);
-  if (!frame.isNull() && !picture.isEmpty() && !layout.video.isEmpty()) {
-    const QSize fitted = picture.scaled(layout.video.size(), Qt::KeepAspectRatio);
-    const QRect target(layout.video.left() + (layout.video.width() - fitted.width()) / 2,
-                       layout.video.top() + (layout.video.height() - fitted.height()) / 2, fitted.width(),
-                       fitted.height());
-    // Only the bars beside the picture need black; the picture covers the rest.
-    const QRegion bars = QRegion(layout.video) - QRegion(target);
-    for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
-    // Unsmoothed scaling is the cheapest path and looks the same at video rates.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, frame);
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const auto frame = frames_.latest();
+  const QRect target = frame ? fitted(layout.video, pictureSize(frame.get())) : QRect();
+  // Only the bars beside the picture need black; the picture covers the rest.
+  for (const QRect& bar : QRegion(layout.video) - QRegion(target)) painter.fillRect(bar, Qt::black);
+  if (!target.isEmpty()) {
+    const QSize pixels = (QSizeF(target.size()) * dpr).toSize();
+    if (frame->serial != shownSerial_ || shown_.size() != pixels) {
+      if (shown_.size() != pixels) shown_ = QImage(pixels, QImage::Format_RGB32);
+      if (scaler_.toRgb32(frame->planes, colourOf(*frame), shown_.bits(), int(shown_.bytesPerLine()), pixels.width(),
+                          pixels.height()))
+        shownSerial_ = frame->serial;
+      else
+        shown_.fill(Qt::black);
+      shown_.setDevicePixelRatio(dpr);
+    }
+    painter.drawImage(target.topLeft(), shown_);
     timingPoint("frame-drawn");
   }
   StripView view;
@@ -296,7 +345,6 @@ void PlayerComponent::paint(QPainter& painter, const QRect& area) {
   view.status = statusText();
   // The strip changes far less often than the window repaints the player (on
   // every resize step, for one): it is drawn into an image when what it shows changes.
-  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const bool same = !strip_.isNull() && stripRect_ == layout.strip && strip_.devicePixelRatio() == dpr &&
                     stripView_.showPause == view.showPause && stripView_.muted == view.muted &&
                     stripView_.volume == view.volume && stripView_.position == view.position &&

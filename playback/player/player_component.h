@@ -10,6 +10,7 @@
 #include "playback/media_player.h"
 #include "playback/player/control_strip.h"
 #include "playback/player/frame_buffer.h"
+#include "playback/video/yuv_scale.h"
 
 #include <QImage>
 #include <QObject>
@@ -58,9 +59,11 @@ class PlayerComponent : public QObject, public MediaPlayer {
   // what played before. Returns at once. An empty address is "cannot play".
   void setURL(const std::string& url) override;
 
-  // Draws the current frame scaled into `area` above the control strip,
-  // keeping the picture's aspect ratio (black bars), or black when there is
-  // no picture, then the strip along the bottom of `area`. Logical pixels.
+  // Draws the current frame into `area` above the control strip, keeping the
+  // picture's aspect ratio (black bars), or black when there is no picture,
+  // then the strip along the bottom of `area`. Logical pixels. The frame is
+  // scaled and converted once per new frame or new size, to the device pixels
+  // it covers, and drawn 1:1.
   void paint(QPainter& painter, const QRect& area);
 
   // Pointer input for the control strip; positions relative to the top-left
@@ -72,6 +75,8 @@ class PlayerComponent : public QObject, public MediaPlayer {
 
   // Where the picture goes inside an area of this size (above the strip).
   QRect videoArea(QSize area) const;
+  // The part of videoArea() the current frame covers; empty without one.
+  QRect pictureArea(QSize area) const;
 
   State state() const { return state_; }
   // "Opening…", "Buffering 40%", "Playing", "Paused", "Stopped", "Ended",
@@ -85,7 +90,7 @@ class PlayerComponent : public QObject, public MediaPlayer {
  signals:
   // Queued on the UI thread: the strip or the whole area is to be drawn again.
   void repaintNeeded();
-  // Queued on the UI thread: a new frame is to be drawn; only videoArea() changed.
+  // Queued on the UI thread: a new frame is to be drawn; only pictureArea() changed.
   void frameReady();
 
  private:
@@ -107,13 +112,19 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void seekTo(double fraction);
   void applyVolume(int volume);
   bool hasPositionBar() const;
-  QSize pictureSize() const;
+  QSize pictureSize(const FrameBuffer::Picture* frame) const;
+  QRect fitted(const QRect& video, QSize picture) const;
+  void learnPictureSize();
+  YuvColour colourOf(const FrameBuffer::Picture& frame) const;
 
   PlayerOptions options_;
   QImage strip_;         // the control strip as last drawn
   QRect stripRect_;      // where, inside the area
   StripView stripView_;  // showing what
   FrameBuffer frames_;
+  YuvScaler scaler_;
+  QImage shown_;                          // the latest frame as last drawn, in device pixels
+  std::uint64_t shownSerial_ = 0;         // which frame that was
   std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
   bool engineStarted_ = false;            // its creation has been posted
   std::unique_ptr<SerialWorker> worker_;  // declared last among the libvlc side: destroyed first
@@ -131,7 +142,9 @@ class PlayerComponent : public QObject, public MediaPlayer {
   int bufferPercent_ = 0;
   int reconnectTry_ = 0;
   int entriesTried_ = 0;            // inputs opened for this address, playlists included
-  QSize pictureSize_;
+  QSize pictureSize_;               // as libvlc reports it; empty until it knows
+  std::uint64_t sizeGeometry_ = 0;  // the frames' geometry it was learned for
+  bool sizeAsked_ = false;          // a question for it is on the worker
   QTimer watchdog_, reconnect_;
 
   int volume_ = 50;
