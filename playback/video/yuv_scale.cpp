@@ -24,6 +24,23 @@ void scale(const YuvPlanes& from, const YuvPlanes& to, libyuv::FilterMode filter
                     const_cast<std::uint8_t*>(to.v), to.vStride, to.width, to.height, filter);
 }
 
+// Limited range to full range, sample by sample: luma (y - 16) * 255 / 219,
+// chroma 128 + (c - 128) * 255 / 224, in fixed point. `to` may be `from`.
+void expandRange(const YuvPlanes& from, const YuvPlanes& to) {
+  const auto rows = [](const std::uint8_t* in, int inStride, std::uint8_t* out, int outStride, int w, int h, int offset,
+                       int factor, int base) {
+    for (int y = 0; y < h; ++y, in += inStride, out += outStride)
+      for (int x = 0; x < w; ++x) {
+        const int v = (((in[x] - offset) * factor + 128) >> 8) + base;
+        out[x] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+      }
+  };
+  const int cw = (from.width + 1) / 2, ch = (from.height + 1) / 2;
+  rows(from.y, from.yStride, const_cast<std::uint8_t*>(to.y), to.yStride, from.width, from.height, 16, 298, 0);
+  rows(from.u, from.uStride, const_cast<std::uint8_t*>(to.u), to.uStride, cw, ch, 128, 291, 128);
+  rows(from.v, from.vStride, const_cast<std::uint8_t*>(to.v), to.vStride, cw, ch, 128, 291, 128);
+}
+
 }  // namespace
 
 const YuvPlanes& YuvScaler::Scratch::resize(int width, int height) {
@@ -52,6 +69,15 @@ bool YuvScaler::toRgb32(const YuvPlanes& src, YuvColour colour, std::uint8_t* ds
     const YuvPlanes& sized = final_.resize(width, height);
     scale(*at, sized, far ? libyuv::kFilterBox : libyuv::kFilterBilinear);
     at = &sized;
+  }
+  if (colour.matrix == YuvMatrix::Bt709 && !colour.fullRange) {
+    // libyuv's limited-range BT.709 constants round the U-to-blue factor
+    // 2.112 down to 2.0, which puts saturated blues and yellows up to a dozen
+    // levels off; its full-range ones are exact, so the range goes first.
+    const YuvPlanes& full = at == &src ? final_.resize(width, height) : *at;
+    expandRange(*at, full);
+    at = &full;
+    colour.fullRange = true;
   }
   return libyuv::I420ToARGBMatrix(at->y, at->yStride, at->u, at->uStride, at->v, at->vStride, dst, stride,
                                   &constantsFor(colour), width, height) == 0;
