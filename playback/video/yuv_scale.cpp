@@ -3,6 +3,8 @@
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
 
+#include <array>
+
 namespace tv {
 
 namespace {
@@ -24,22 +26,19 @@ void scale(const YuvPlanes& from, const YuvPlanes& to, libyuv::FilterMode filter
                     const_cast<std::uint8_t*>(to.v), to.vStride, to.width, to.height, filter);
 }
 
-// Limited range to full range, sample by sample: luma (y - 16) * 255 / 219,
-// chroma 128 + (c - 128) * 255 / 224, in fixed point. `to` may be `from`.
-void expandRange(const YuvPlanes& from, const YuvPlanes& to) {
-  const auto rows = [](const std::uint8_t* in, int inStride, std::uint8_t* out, int outStride, int w, int h, int offset,
-                       int factor, int base) {
-    for (int y = 0; y < h; ++y, in += inStride, out += outStride)
-      for (int x = 0; x < w; ++x) {
-        const int v = (((in[x] - offset) * factor + 128) >> 8) + base;
-        out[x] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-      }
-  };
-  const int cw = (from.width + 1) / 2, ch = (from.height + 1) / 2;
-  rows(from.y, from.yStride, const_cast<std::uint8_t*>(to.y), to.yStride, from.width, from.height, 16, 298, 0);
-  rows(from.u, from.uStride, const_cast<std::uint8_t*>(to.u), to.uStride, cw, ch, 128, 291, 128);
-  rows(from.v, from.vStride, const_cast<std::uint8_t*>(to.v), to.vStride, cw, ch, 128, 291, 128);
-}
+// libyuv's limited-range BT.709 constants round the U-to-blue factor 2.112
+// down to 2.0 (so that it fits its 8-bit SIMD multiplies), which puts
+// saturated blues and yellows up to a dozen levels off. Stretching U by
+// 2.112 / 2.0 about 128 first makes blue exact; green, which takes U at a
+// tenth of that weight, moves by at most two levels.
+constexpr std::array<std::uint8_t, 256> kWidenedU = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int u = 0; u < 256; ++u) {
+    const double v = 128 + (u - 128) * (2.112 / 2.0);
+    t[std::size_t(u)] = std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : int(v + 0.5));
+  }
+  return t;
+}();
 
 }  // namespace
 
@@ -53,9 +52,9 @@ const YuvPlanes& YuvScaler::Scratch::resize(int width, int height) {
 
 bool YuvScaler::toRgb32(const YuvPlanes& src, YuvColour colour, std::uint8_t* dst, int stride, int width, int height) {
   if (!sane(src) || !dst || width <= 0 || height <= 0 || stride < width * 4) return false;
-  // Exact halvings with a box filter are libyuv's fastest shrink; the rest,
-  // less than half, is bilinear, which at that ratio still reads every pixel.
-  // A box filter over the whole ratio costs twice as much for the same look.
+  // Exact halvings with a box filter are libyuv's fastest shrink; what is
+  // left, less than half, is bilinear, which at that ratio still reads every
+  // pixel: together half the cost of one box filter over the whole ratio.
   const YuvPlanes* at = &src;
   int next = 0;
   while (at->width >= 2 * width && at->height >= 2 * height && at->width % 2 == 0 && at->height % 2 == 0) {
@@ -70,17 +69,20 @@ bool YuvScaler::toRgb32(const YuvPlanes& src, YuvColour colour, std::uint8_t* ds
     scale(*at, sized, far ? libyuv::kFilterBox : libyuv::kFilterBilinear);
     at = &sized;
   }
+  YuvPlanes planes = *at;
   if (colour.matrix == YuvMatrix::Bt709 && !colour.fullRange) {
-    // libyuv's limited-range BT.709 constants round the U-to-blue factor
-    // 2.112 down to 2.0, which puts saturated blues and yellows up to a dozen
-    // levels off; its full-range ones are exact, so the range goes first.
-    const YuvPlanes& full = at == &src ? final_.resize(width, height) : *at;
-    expandRange(*at, full);
-    at = &full;
-    colour.fullRange = true;
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    widenedU_.resize(std::size_t(cw) * ch);
+    for (int y = 0; y < ch; ++y) {
+      const std::uint8_t* in = at->u + std::size_t(y) * at->uStride;
+      std::uint8_t* out = widenedU_.data() + std::size_t(y) * cw;
+      for (int x = 0; x < cw; ++x) out[x] = kWidenedU[in[x]];
+    }
+    planes.u = widenedU_.data();
+    planes.uStride = cw;
   }
-  return libyuv::I420ToARGBMatrix(at->y, at->yStride, at->u, at->uStride, at->v, at->vStride, dst, stride,
-                                  &constantsFor(colour), width, height) == 0;
+  return libyuv::I420ToARGBMatrix(planes.y, planes.yStride, planes.u, planes.uStride, planes.v, planes.vStride, dst,
+                                  stride, &constantsFor(colour), width, height) == 0;
 }
 
 }  // namespace tv

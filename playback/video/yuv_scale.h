@@ -40,6 +40,7 @@ class YuvScaler {
     const YuvPlanes& resize(int width, int height);
   };
   Scratch halves_[2], final_;
+  std::vector<std::uint8_t> widenedU_;
 };
 
 }  // namespace tv
