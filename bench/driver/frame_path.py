@@ -93,15 +93,18 @@ def main():
         for size in sizes:
             server = s.start_server(media_for(s, media, size))
             print(f"{size}: {runs} runs of {SECONDS:.0f} s each player ...", file=sys.stderr)
-            ours = [figures._cost(s, lambda: s.start_telvane(banner=False), SECONDS) for _ in range(runs)]
             w, h = map(int, size.split("x"))
             shown = player_picture(w, h)
-            vlc = [vlc_cost(s, ["--vout=xcb_x11"], "window") for _ in range(runs)]
-            small = [vlc_cost(s, ["--vout=xcb_x11", "--width", str(shown[0]), "--height", str(shown[1])], "small")
-                     for _ in range(runs)]
-            floor = [vlc_cost(s, ["--vout=dummy"], "dummy") for _ in range(runs)]
+            # Interleaved, so that a change in the machine's load falls on every player alike.
+            got = {"Telvane": [], "cvlc": [], "cvlc small": [], "cvlc dummy": []}
+            for _ in range(runs):
+                got["Telvane"].append(figures._cost(s, lambda: s.start_telvane(banner=False), SECONDS))
+                got["cvlc"].append(vlc_cost(s, ["--vout=xcb_x11"], "window"))
+                got["cvlc small"].append(vlc_cost(s, ["--vout=xcb_x11", "--width", str(shown[0]), "--height",
+                                                      str(shown[1])], "small"))
+                got["cvlc dummy"].append(vlc_cost(s, ["--vout=dummy"], "dummy"))
             s.stop(server)
-            rows.append((size, shown, {"Telvane": ours, "cvlc": vlc, "cvlc small": small, "cvlc dummy": floor}))
+            rows.append((size, shown, got))
     finally:
         s.close()
     print(f"CPU (user+sys) for {SECONDS:.0f} s at real-time pace, medians of {runs}; frames shown per s (of 25):")
