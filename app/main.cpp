@@ -1,16 +1,19 @@
 // Start-up: the window and its elements from the skin, the player opening the
 // start-up stream, the load handler, the window shown and laid out once; the
 // banner's web engine only after the first paint, so that it never delays it.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QTimer>
 #include <cstdlib>
-#include <malloc.h>
 
 #include "app/addresses.h"
 #include "app/app.h"
 #include "platform/net/curl_downloader.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/host_window.h"
+#include "platform/qt/mpris.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/web/banner_loader.h"
 #include "playback/player/player_component.h"
@@ -31,11 +34,13 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("telvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Telvane"));
-  QApplication::setDesktopFileName(QStringLiteral("telvane"));
+  QApplication::setDesktopFileName(QStringLiteral("org.telvane.Telvane"));
 
   tv::PlayerComponent player;
-  tv::CurlDownloader downloader;
   tv::QtWindowSystem system;
+  // The download runs on a thread of its own; its result comes back through
+  // the event loop, so the update's remaining steps run on the UI thread.
+  tv::CurlDownloader downloader([&system](std::function<void()> f) { system.later(std::move(f)); });
   tv::App app(system, player, downloader);
   tv::HostWindow window(app, player);
   system.attach(&window);
@@ -47,16 +52,20 @@ int main(int argc, char** argv) {
   QTimer bannerLater;
   bannerLater.setSingleShot(true);
   QObject::connect(&bannerLater, &QTimer::timeout, &window, [&window] {
-    const QString page = QString::fromUtf8(tv::addresses::bannerPage.data(),
-                                           static_cast<qsizetype>(tv::addresses::bannerPage.size()));
+    const QString page =
+        QString::fromUtf8(tv::addresses::bannerPage.data(), static_cast<qsizetype>(tv::addresses::bannerPage.size()));
     if (QWidget* view = tv::web::createBanner(window.bannerContainer(), page))
       window.bannerContainer()->setFocusProxy(view);
   });
   QObject::connect(&player, &tv::PlayerComponent::frameReady, &bannerLater, [&bannerLater] {
     if (bannerLater.remainingTime() > 0) bannerLater.start(0);
   });
-  window.onFirstPaint = [&player, &bannerLater] {
+  // The desktop's media controls, with the name plate's text as what plays
+  // (as the plate shows it: a bounded prefix of what the server named).
+  tv::Mpris mpris(player, [&app] { return tv::displayText(app.form()["Label1"].Caption); });
+  window.onFirstPaint = [&player, &bannerLater, &mpris] {
     player.setURL(std::string(tv::addresses::startupStream));
+    mpris.publish();
     bannerLater.start(2000);
   };
   app.load();
