@@ -277,7 +277,7 @@ class PlayerColours : public PlayerTest, public ::testing::WithParamInterface<Co
 // where the window paints them, in the stream's colour matrix and range.
 TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
   tv::PlayerComponent player(options());
-  player.setURL(url(std::string("/media/") + GetParam().file));
+  player.setURL(url(std::string("/media/") + GetParam().file), tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.framesShown() > 3 && player.state() == State::Playing; }))
       << player.statusText().toStdString();
   // The picture's size comes from libvlc a few frames in.
