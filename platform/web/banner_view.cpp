@@ -12,6 +12,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -186,7 +187,9 @@ class BannerPage final : public QWebEnginePage {
 
 // The view tells its page about the user's presses and keys. They reach the
 // render widget that QtWebEngine creates (and re-creates after a renderer
-// crash) as a child of the view, so each new child is watched.
+// crash) as a child of the view, so each new child is watched. The view also
+// opens the dialogs the page has no say in (a colour field's picker) as its
+// own children; each is refused as it is shown.
 class BannerView final : public QWebEngineView {
  public:
   explicit BannerView(QWidget* parent) : QWebEngineView(parent), m_page(new BannerPage(this)) {
@@ -200,6 +203,14 @@ class BannerView final : public QWebEngineView {
     if (e->type() == QEvent::ChildAdded) {
       if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
         child->installEventFilter(this);
+    }
+    // Polished just before it is first shown, when it is whole. Refused now,
+    // while it opens, it would be shown regardless; refused next, it is gone
+    // before the window manager maps it. (Kept off the screen instead, it
+    // leaves the window deaf to the pointer once it is gone.)
+    if (e->type() == QEvent::ChildPolished) {
+      if (auto* dialog = qobject_cast<QDialog*>(static_cast<QChildEvent*>(e)->child()))
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
     }
     return QWebEngineView::event(e);
   }
