@@ -7,6 +7,7 @@
 // else: clicked links go to the user's browser, pop-ups and script-driven
 // navigations are refused, and nothing is written to disk.
 #include "platform/web/banner_abi.h"
+#include "platform/web/frame_throttle.h"
 
 #include <QAuthenticator>
 #include <QChildEvent>
@@ -194,7 +195,10 @@ private:
 
 // The view tells its page about the user's presses and keys. They reach the
 // render widget that QtWebEngine creates (and re-creates after a renderer
-// crash) as a child of the view, so each new child is watched.
+// crash) as a child of the view, so each new child is watched; its frames are
+// paced to what a banner needs: 15 a second, a ticker's step of about 3 px.
+constexpr int kFrameIntervalMs = 66;
+
 class BannerView final : public QWebEngineView {
 public:
     explicit BannerView(QWidget* parent)
@@ -209,8 +213,11 @@ protected:
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::ChildAdded) {
-            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
+            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType()) {
                 child->installEventFilter(this);
+                if (child->inherits("QQuickWidget"))
+                    tv::web::FrameThrottle::pace(child, kFrameIntervalMs);
+            }
         }
         return QWebEngineView::event(e);
     }
