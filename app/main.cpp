@@ -1,11 +1,12 @@
 // Start-up: the window and its elements from the skin, the player opening the
 // start-up stream, the load handler, the window shown and laid out once; the
 // banner's web engine only after the first paint, so that it never delays it.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QTimer>
 #include <cstdlib>
-#include <malloc.h>
 
 #include "app/addresses.h"
 #include "app/app.h"
@@ -34,8 +35,10 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("telvane"));
 
   tv::PlayerComponent player;
-  tv::CurlDownloader downloader;
   tv::QtWindowSystem system;
+  // The download runs on a thread of its own; its result comes back through
+  // the event loop, so the update's remaining steps run on the UI thread.
+  tv::CurlDownloader downloader([&system](std::function<void()> f) { system.later(std::move(f)); });
   tv::App app(system, player, downloader);
   tv::HostWindow window(app, player);
   system.attach(&window);
@@ -47,8 +50,8 @@ int main(int argc, char** argv) {
   QTimer bannerLater;
   bannerLater.setSingleShot(true);
   QObject::connect(&bannerLater, &QTimer::timeout, &window, [&window] {
-    const QString page = QString::fromUtf8(tv::addresses::bannerPage.data(),
-                                           static_cast<qsizetype>(tv::addresses::bannerPage.size()));
+    const QString page =
+        QString::fromUtf8(tv::addresses::bannerPage.data(), static_cast<qsizetype>(tv::addresses::bannerPage.size()));
     if (QWidget* view = tv::web::createBanner(window.bannerContainer(), page))
       window.bannerContainer()->setFocusProxy(view);
   });

@@ -19,11 +19,13 @@ class WindowSystem {
   virtual std::string appPath() = 0;
   // Ends the program at once with exit status 0; no further handler runs.
   virtual void endProgram() = 0;
+  // True once the program is ending (endProgram ran, or the window was
+  // closed): a handler that let events run, or waited for a result, stops there.
+  virtual bool ending() const = 0;
   // Keeps the window above others (insertAfter -1) or returns it to the normal
   // order (-2). Flags 3: no move, no size. Returns nonzero on success.
-  virtual std::int32_t SetWindowPos(std::uintptr_t hWnd, std::intptr_t insertAfter, std::int32_t x,
-                                    std::int32_t y, std::int32_t cx, std::int32_t cy,
-                                    std::uint32_t flags) = 0;
+  virtual std::int32_t SetWindowPos(std::uintptr_t hWnd, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
+                                    std::int32_t cx, std::int32_t cy, std::uint32_t flags) = 0;
   // A modal message to the user.
   virtual void showError(const std::string& title, const std::string& message) = 0;
 };

@@ -1,6 +1,7 @@
-// The blocking downloader (inetDownload).
+// The downloader (inetDownload).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tv {
@@ -11,14 +12,19 @@ struct Download {
   std::string error;  // why not, in words for the user, when !ok
 };
 
+using DownloadDone = std::function<void(Download)>;
+
 class Downloader {
  public:
   virtual ~Downloader() = default;
-  // Fetches the address and returns when the whole document has arrived or the
-  // fetch failed. dataType 1: the document as bytes. UI thread; blocks.
-  // A status outside 2xx, a body cut short, no connection or no progress within
-  // the request time-out are failures.
-  virtual Download OpenURL(const std::string& address, int dataType) = 0;
+  // Starts fetching the address and returns at once, so that the window goes
+  // on painting and taking input while the document arrives. dataType 1: the
+  // document as bytes. done runs later, once, on the UI thread, with the whole
+  // document or the reason it failed; it never runs once the downloader is
+  // gone, and the caller must not rely on it running while the program ends.
+  // A status outside 2xx, a body cut short, no connection, or no whole
+  // document before the request's deadline are failures.
+  virtual void OpenURL(const std::string& address, int dataType, DownloadDone done) = 0;
 };
 
 }  // namespace tv

@@ -41,24 +41,15 @@ Loaded readBack(const std::string& path, std::string downloaded, const std::opti
   return {std::move(back.bytes), {}};
 }
 
-}  // namespace
-
-void Image15_Click(Context& c, const MouseArgs&) {
+// Steps 8 to 13, when the download has ended. Nothing more happens once the
+// program is ending: the exit button may have been pressed while the document
+// was arriving, and then nothing is written and nothing is said.
+void finishUpdate(Context& c, const std::string& address, Download download) {
+  if (c.system.ending()) return;
   Form& f = c.Form1;
-  // 1. The pressed look; the button stays like this, so the update runs once.
-  showDone(f);
-  // 2-3. Where the list goes; the boxes are locked while it is fetched.
-  f["txtFile1"].Text = listPath(c.system.appPath());
-  f["txtFile1"].Enabled = false;
-  f["txtURL"].Enabled = false;
-  // 4-5. The hourglass, and the events pending now run before the download blocks.
-  c.system.setMousePointer(11);
-  c.system.doEvents();
-  // 6-7. Fetch, and store only a document that arrived: a failed fetch leaves
-  // an existing list.txt as it was. An empty document is an empty list and is
-  // stored like any other.
-  const std::string address = f["txtURL"].Text;
-  Download download = c.inetDownload.OpenURL(address, 1);
+  // 7. Store only a document that arrived: a failed fetch leaves an existing
+  // list.txt as it was. An empty document is an empty list and is stored like
+  // any other.
   std::optional<FileError> saveError;
   if (download.ok) saveError = replaceFile(f["txtFile1"].Text, download.bytes);
   // 8-9. Unlock and restore the pointer before anything is said to the user.
@@ -82,8 +73,39 @@ void Image15_Click(Context& c, const MouseArgs&) {
   if (!list.problem.empty()) c.system.showError(kTitle, list.problem);
 }
 
+}  // namespace
+
+void Image15_Click(Context& c, const MouseArgs&) {
+  Form& f = c.Form1;
+  // 1. The pressed look; the button stays like this, so the update runs once.
+  showDone(f);
+  // 2-3. Where the list goes; the boxes are locked while it is fetched.
+  f["txtFile1"].Text = listPath(c.system.appPath());
+  f["txtFile1"].Enabled = false;
+  f["txtURL"].Enabled = false;
+  // 4-5. The hourglass, and the events pending now run before the download.
+  c.system.setMousePointer(11);
+  c.system.doEvents();
+  if (c.system.ending()) return;
+  // 6. The download runs while the window goes on painting and taking input;
+  // the rest of the update follows when it has ended.
+  const std::string address = f["txtURL"].Text;
+  c.inetDownload.OpenURL(address, 1,
+                         [&c, address](Download download) { finishUpdate(c, address, std::move(download)); });
+}
+
 void Image14_MouseDown(Context& c, const MouseArgs&) { showReady(c.Form1); }
 
-void Image14_MouseUp(Context& c, const MouseArgs&) { showDone(c.Form1); }
+// The window takes input while the list arrives, so a press on the pressed
+// button can outlast a failed download, which made the button ready again:
+// its release keeps it ready. txtFile is named only once a list arrived.
+void Image14_MouseUp(Context& c, const MouseArgs&) {
+  Form& f = c.Form1;
+  const bool fetching = !f["txtFile1"].Enabled;
+  if (fetching || !f["txtFile"].Text.empty())
+    showDone(f);
+  else
+    showReady(f);
+}
 
 }  // namespace tv

@@ -6,9 +6,13 @@
 namespace tv {
 
 // Downloads the channel list, stores it as "list.txt" beside the program and
-// appends its lines to the channel panel.
+// appends its lines to the channel panel. Returns once the download has
+// started; the steps after it run when the downloader hands the result back.
+// While the document arrives the window is busy (pressed look, locked boxes,
+// hourglass) but takes every input as usual.
 void Image15_Click(Context& c, const MouseArgs& a);
-// The update button's pressed look follows a press after the update.
+// The update button's pressed look follows a press after the update (or
+// during it); a release after a failed download leaves the button ready.
 void Image14_MouseDown(Context& c, const MouseArgs& a);
 void Image14_MouseUp(Context& c, const MouseArgs& a);
 

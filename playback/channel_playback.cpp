@@ -2,12 +2,13 @@
 
 #include "app/addresses.h"
 #include "app/chrome.h"
+#include "playback/player/wire_url.h"
 
 namespace tv {
 
 std::string channelStreamAddress(const std::string& name) {
   std::string address(addresses::channelBase);
-  address += name;
+  address += nameInPath(name);
   address += addresses::channelSuffix;
   return address;
 }

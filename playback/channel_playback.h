@@ -7,8 +7,9 @@
 
 namespace tv {
 
-// The channel's playlist address: the channel base, the name and ".asx", joined as
-// they stand. The name only ever extends the base's path.
+// The channel's playlist address: the channel base, the name and ".asx". The
+// name stays one piece of the path, its suffix with it: its '?' and '#' are
+// encoded (nameInPath); everything else, spaces and all, stands as it is.
 std::string channelStreamAddress(const std::string& name);
 
 void lstLines_DblClick(Context& c, const MouseArgs& a);

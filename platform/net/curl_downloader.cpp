@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "playback/player/wire_url.h"
 
@@ -67,8 +68,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     const auto reasonStart = codeStart == std::string::npos ? codeStart : line.find(' ', codeStart + 1);
     if (reasonStart != std::string::npos) {
       t->reason = line.substr(reasonStart + 1);
-      while (!t->reason.empty() && (t->reason.back() == '\r' || t->reason.back() == '\n'))
-        t->reason.pop_back();
+      while (!t->reason.empty() && (t->reason.back() == '\r' || t->reason.back() == '\n')) t->reason.pop_back();
     }
   }
   return n;
@@ -115,8 +115,8 @@ std::string statusText(long code, const std::string& reason) {
   return text;
 }
 
-std::string describe(CURLcode rc, const Transfer& t, const char* errbuf, long timeout,
-                     std::size_t maxBytes, const std::string& url) {
+std::string describe(CURLcode rc, const Transfer& t, const char* errbuf, long timeout, std::size_t maxBytes,
+                     const std::string& url) {
   const std::string seconds = std::to_string(timeout) + (timeout == 1 ? " second" : " seconds");
   switch (rc) {
     case CURLE_UNSUPPORTED_PROTOCOL:
@@ -129,9 +129,12 @@ std::string describe(CURLcode rc, const Transfer& t, const char* errbuf, long ti
       return "could not find the server " + hostAndPort(t.curl, url, false);
     case CURLE_COULDNT_CONNECT:
       return "could not connect to " + hostAndPort(t.curl, url) + osReason(t.curl);
-    case CURLE_OPERATION_TIMEDOUT:
-      if (std::strncmp(errbuf, "Operation too slow", 18) == 0) return "no data for " + seconds;
+    case CURLE_OPERATION_TIMEDOUT: {
+      curl_off_t connected = 0;
+      curl_easy_getinfo(t.curl, CURLINFO_CONNECT_TIME_T, &connected);
+      if (connected > 0) return "the document did not arrive within " + seconds;
       return "could not connect to " + hostAndPort(t.curl, url) + " within " + seconds;
+    }
     case CURLE_HTTP_RETURNED_ERROR: {
       long code = 0;
       curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &code);
@@ -172,10 +175,75 @@ Download failure(std::string why) {
 
 }  // namespace
 
-CurlDownloader::CurlDownloader(long timeoutSeconds, std::size_t maxBytes)
-    : timeoutSeconds_(timeoutSeconds > 0 ? timeoutSeconds : 60), maxBytes_(maxBytes) {}
+// One fetch on its own thread. The owner can cancel it at any moment: the
+// transfer's wait is woken at once rather than at its next poll.
+struct CurlDownloader::Job {
+  std::thread thread;
 
-Download CurlDownloader::OpenURL(const std::string& address, int dataType) {
+  // False when the job was cancelled before the transfer existed.
+  bool attach(CURLM* m) {
+    std::lock_guard lock(mutex_);
+    multi_ = m;
+    return !cancelled_;
+  }
+  void detach() {
+    std::lock_guard lock(mutex_);
+    multi_ = nullptr;
+  }
+  bool cancelled() {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+  }
+  void cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    if (multi_) curl_multi_wakeup(multi_);
+  }
+
+ private:
+  std::mutex mutex_;
+  CURLM* multi_ = nullptr;
+  bool cancelled_ = false;
+};
+
+CurlDownloader::CurlDownloader(Post post, long timeoutSeconds, std::size_t maxBytes)
+    : post_(std::move(post)), timeoutSeconds_(timeoutSeconds > 0 ? timeoutSeconds : 60), maxBytes_(maxBytes) {}
+
+CurlDownloader::~CurlDownloader() {
+  *alive_ = false;
+  for (const auto& job : jobs_) job->cancel();
+  for (const auto& job : jobs_)
+    if (job->thread.joinable()) job->thread.join();
+}
+
+void CurlDownloader::OpenURL(const std::string& address, int dataType, DownloadDone done) {
+  Job* job = jobs_.emplace_back(std::make_unique<Job>()).get();
+  job->thread = std::thread([this, job, address, dataType, done = std::move(done)] {
+    Download result = run(address, dataType, job);
+    if (job->cancelled()) return;
+    post_([this, job, alive = alive_, done, result = std::move(result)]() mutable {
+      if (!*alive) return;
+      finished(job);
+      done(std::move(result));
+    });
+  });
+}
+
+void CurlDownloader::finished(Job* job) {
+  for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+    if (it->get() != job) continue;
+    // The thread's last act was to post this; it is ending.
+    if (job->thread.joinable()) job->thread.join();
+    jobs_.erase(it);
+    return;
+  }
+}
+
+Download CurlDownloader::fetch(const std::string& address, int dataType) const {
+  return run(address, dataType, nullptr);
+}
+
+Download CurlDownloader::run(const std::string& address, int dataType, Job* job) const {
   if (dataType != 1) return failure("data type " + std::to_string(dataType) + " is not supported");
   if (!initialiseCurlOnce()) return failure("the network library could not be started");
 
@@ -196,11 +264,15 @@ Download CurlDownloader::OpenURL(const std::string& address, int dataType) {
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-  // The time-out means "no connection, or no progress, for N seconds"; a slow
-  // but moving download goes on.
+  // One deadline for the whole fetch: a server that trickles a byte at a time
+  // must not hold the update for longer than one that says nothing.
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds_);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeoutSeconds_);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds_);
+  // The body we keep is the decoded one. libcurl decodes every encoding it
+  // knows once this is set, asked for or not; we ask only for the ones a
+  // server makes quickly: cpp-httplib compresses brotli on the fly at its
+  // slowest setting, about 1 MB/s, and a 50 MB list would pass the deadline.
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   // Stops at the status line of an error answer, so an error page is never
   // taken for the document.
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
@@ -211,7 +283,29 @@ Download CurlDownloader::OpenURL(const std::string& address, int dataType) {
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
 
-  const CURLcode rc = curl_easy_perform(curl);
+  CURLM* multi = curl_multi_init();
+  if (!multi) return failure("the network library could not be started");
+  curl_multi_add_handle(multi, curl);
+  CURLcode rc = CURLE_OK;
+  bool cancelled = job && !job->attach(multi);
+  for (int running = 1; !cancelled;) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      rc = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* m = curl_multi_info_read(multi, &left))
+        if (m->msg == CURLMSG_DONE) rc = m->data.result;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    cancelled = job && job->cancelled();
+  }
+  if (job) job->detach();
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  if (cancelled) return failure("the download was cancelled");
   if (rc != CURLE_OK) return failure(describe(rc, t, errbuf, timeoutSeconds_, maxBytes_, url));
 
   long code = 0;

@@ -1,35 +1,58 @@
 #include "platform/qt/accessible_skin.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
-#include <QWidget>
-#include <vector>
+#include <QApplication>
 
 #include "platform/form/router.h"
+#include "platform/qt/accessible_application.h"
+#include "platform/qt/accessible_channel_list.h"
+#include "platform/qt/display_text.h"
+#include "platform/qt/host_window.h"
+#include "platform/qt/native_widgets.h"
 #include "platform/qt/twips.h"
-#include "skin/routing_table.h"
-#include "skin/skin_table.h"
+#include "playback/player/player_accessible.h"
+#include "skin/controls.h"
 
 namespace tv {
 
 namespace {
 
-bool actionable(const Element& e) {
-  if (e.kind == Kind::ListBox || e.kind == Kind::TextBox || e.kind == Kind::Hosted) return false;  // own interfaces
-  for (const Route& r : kRoutes)
-    if (r.element == e.Name) return true;
-  return false;
-}
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-class AccessibleElement : public QAccessibleInterface {
+// The point where a control is pressed, in window twips.
+struct Centre {
+  float x, y;
+};
+Centre centreOf(const Element& e) { return {e.Left + e.Width / 2, e.Top + e.Height / 2}; }
+
+}  // namespace
+
+// One control of the skin. Made and deleted by its SkinAccessibility.
+class AccessibleControl : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
-  AccessibleElement(QWidget* window, const Element& e, QAccessibleInterface* parent)
-      : window_(window), element_(e), parent_(parent) {}
+  AccessibleControl(SkinAccessibility& owner, const ControlRow& row)
+      : owner_(owner),
+        row_(row),
+        first_(owner.form_[row.elements[0]]),
+        second_(row.elements[1].empty() ? nullptr : &owner.form_[row.elements[1]]),
+        state_(row.stateElement.empty() ? nullptr : &owner.form_[row.stateElement]) {}
 
-  bool isValid() const override { return window_ != nullptr; }
+  const Element& first() const { return first_; }
+  bool draws(const Element& e) const { return &e == &first_ || &e == second_; }
+  // Whether the pointer at its centre meets it now: hidden or covered, it is not there to press.
+  bool reachable() const {
+    const Centre c = centreOf(first_);
+    const Element* hit = hitTest(owner_.form_, c.x, c.y);
+    return hit && draws(*hit);
+  }
+  bool inState() const { return state_ && state_->Visible == row_.stateWhenVisible; }
+
+  bool isValid() const override { return true; }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return window_->windowHandle(); }
-  QAccessibleInterface* parent() const override { return parent_; }
+  QWindow* window() const override { return owner_.window_.windowHandle(); }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(&owner_.window_); }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -38,97 +61,201 @@ class AccessibleElement : public QAccessibleInterface {
   void setText(QAccessible::Text, const QString&) override {}
 
   QString text(QAccessible::Text t) const override {
-    const SkinRow& row = kSkin[static_cast<std::size_t>(element_.index)];
-    if (t == QAccessible::Name) {
-      if (element_.kind == Kind::Label) return QString::fromStdString(element_.Caption);
-      const std::string_view name = row.toolTip.empty() ? row.role : row.toolTip;
-      return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    }
-    if (t == QAccessible::Description)
-      return QString::fromUtf8(row.role.data(), static_cast<qsizetype>(row.role.size()));
-    return {};
+    if (t == QAccessible::Description) return qs(row_.description);
+    if (t != QAccessible::Name) return {};
+    // A caption from a server is said as the screen shows it: a bounded prefix.
+    if (row_.role == ControlRole::Label) return displayText(first_.Caption);
+    return qs(inState() && !row_.stateName.empty() ? row_.stateName : row_.name);
   }
   QRect rect() const override {
-    const QRect r = pixelRect(element_);
-    return QRect(window_->mapToGlobal(r.topLeft()), r.size());
+    const QRect r = pixelRect(first_);
+    return QRect(owner_.window_.mapToGlobal(r.topLeft()), r.size());
   }
+  // A toggle is a check box, as Qt presents a checkable button.
   QAccessible::Role role() const override {
-    if (element_.kind == Kind::Label) return QAccessible::StaticText;
-    if (element_.Name == "Image1" || element_.Name == "Image2") return QAccessible::TitleBar;
+    switch (row_.role) {
+      case ControlRole::Label:
+        return QAccessible::StaticText;
+      case ControlRole::Toggle:
+        return QAccessible::CheckBox;
+      case ControlRole::Button:
+        break;
+    }
     return QAccessible::Button;
   }
   QAccessible::State state() const override {
     QAccessible::State s;
-    s.invisible = !element_.Visible;
+    s.invisible = !reachable();
+    s.focusable = skinRow(first_.Name).focusOrder > 0;
+    s.focused = s.focusable && owner_.window_.focusedPainted() == &first_;
+    if (row_.role == ControlRole::Toggle) {
+      s.checkable = true;
+      s.checked = inState();
+    }
     return s;
   }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ActionInterface && row_.role != ControlRole::Label)
+      return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  // Runs from the event loop, as a real click would: the handler may pump
+  // events or show a message, and the caller must not wait for it.
+  void doAction(const QString& name) override {
+    if (name != pressAction() || !reachable()) return;
+    const Centre c = centreOf(first_);
+    HostWindow* w = &owner_.window_;  // the call is dropped if the window goes first
+    QMetaObject::invokeMethod(
+        w, [w, c] { w->clickAt(c.x, c.y); }, Qt::QueuedConnection);
+  }
+
+  // What assistive technology last heard of it.
+  struct Heard {
+    bool shown = false, checked = false;
+    QString name;
+  } heard;
+  Heard now() const { return {reachable(), inState() && row_.role == ControlRole::Toggle, text(QAccessible::Name)}; }
 
  private:
-  QWidget* window_;
-  const Element& element_;
-  QAccessibleInterface* parent_;
+  SkinAccessibility& owner_;
+  const ControlRow& row_;
+  const Element& first_;
+  const Element* second_;
+  const Element* state_;
 };
 
+namespace {
+
+// The window's own object: its native widgets as Qt has them, then the skin's
+// controls and the player. It holds nothing: the window's SkinAccessibility
+// does, and once that is gone only the natives remain.
 class AccessibleSkin : public QAccessibleWidget {
  public:
-  AccessibleSkin(QWidget* window, Form& form) : QAccessibleWidget(window, QAccessible::Window), form_(form) {}
+  explicit AccessibleSkin(HostWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
-  int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(elements().size()); }
+  int childCount() const override { return natives() + (skin() ? skin()->count() : 0); }
   QAccessibleInterface* child(int index) const override {
-    const int natives = QAccessibleWidget::childCount();
-    if (index < natives) return QAccessibleWidget::child(index);
-    const auto& list = elements();
-    const auto i = static_cast<std::size_t>(index - natives);
-    return i < list.size() ? list[i] : nullptr;
+    const int n = natives();
+    if (index < n) return QAccessibleWidget::child(index);
+    return skin() ? skin()->child(index - n) : nullptr;
   }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    const auto& list = elements();
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i] == child) return QAccessibleWidget::childCount() + static_cast<int>(i);
-    return QAccessibleWidget::indexOfChild(child);
+  int indexOfChild(const QAccessibleInterface* c) const override {
+    if (SkinAccessibility* s = skin()) {
+      const int i = s->indexOf(c);
+      if (i >= 0) return natives() + i;
+    }
+    return QAccessibleWidget::indexOfChild(c);
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
-    const Element* e = hitTest(form_, toTwips(local.x()), toTwips(local.y()));
-    const auto& list = elements();
-    for (std::size_t i = 0; e && i < list.size(); ++i)
-      if (shown_[i] == e) return list[i];
+    HostWindow* w = host();
+    if (!w || !skin()) return QAccessibleWidget::childAt(x, y);
+    const QPoint local = w->mapFromGlobal(QPoint(x, y));
+    if (const Element* e = hitTest(w->form(), toTwips(local.x()), toTwips(local.y())))
+      if (QAccessibleInterface* c = skin()->of(*e)) return c;
     return QAccessibleWidget::childAt(x, y);
+  }
+  QAccessibleInterface* focusChild() const override {
+    HostWindow* w = host();
+    if (w && skin() && w->focusedPainted()) return skin()->of(*w->focusedPainted());
+    return QAccessibleWidget::focusChild();
   }
 
  private:
-  // Created once and handed to Qt's cache, which owns them from then on.
-  const std::vector<QAccessibleInterface*>& elements() const {
-    if (elements_.empty()) {
-      for (const Element& e : form_.elements()) {
-        if (!actionable(e)) continue;
-        auto* a = new AccessibleElement(widget(), e, const_cast<AccessibleSkin*>(this));
-        QAccessible::registerAccessibleInterface(a);
-        elements_.push_back(a);
-        shown_.push_back(&e);
-      }
-    }
-    return elements_;
+  int natives() const { return QAccessibleWidget::childCount(); }
+  // Null once the window is being destroyed.
+  HostWindow* host() const { return qobject_cast<HostWindow*>(object()); }
+  SkinAccessibility* skin() const {
+    HostWindow* w = host();
+    return w ? w->accessibility() : nullptr;
   }
-
-  Form& form_;
-  mutable std::vector<QAccessibleInterface*> elements_;
-  mutable std::vector<const Element*> shown_;  // the element of each interface
 };
 
-QWidget* gWindow = nullptr;
-Form* gForm = nullptr;
-
 QAccessibleInterface* factory(const QString&, QObject* object) {
-  if (object && object == gWindow) return new AccessibleSkin(gWindow, *gForm);
+  if (auto* window = qobject_cast<HostWindow*>(object)) return new AccessibleSkin(window);
+  if (auto* list = qobject_cast<ChannelListView*>(object)) return new AccessibleChannelList(list);
+  if (object && object == qApp) return new AccessibleApplication;
   return nullptr;
 }
 
 }  // namespace
 
-void makeSkinAccessible(QWidget* window, Form& form) {
-  gWindow = window;
-  gForm = &form;
+SkinAccessibility::SkinAccessibility(HostWindow& window, Form& form, PlayerComponent& player)
+    : window_(window), form_(form), playerElement_(&form["WindowsMediaPlayer1"]) {
+  for (const ControlRow& row : kControls) {
+    auto* c = new AccessibleControl(*this, row);
+    QAccessible::registerAccessibleInterface(c);
+    controls_.push_back(c);
+  }
+  player_ = std::make_unique<PlayerAccessible>(
+      player, &window,
+      [this] {
+        const QRect r = pixelRect(*playerElement_);
+        return QRect(window_.mapToGlobal(r.topLeft()), r.size());
+      },
+      [this] { return window_.focusedPainted() == playerElement_; });
+  for (AccessibleControl* c : controls_) c->heard = c->now();
+}
+
+SkinAccessibility::~SkinAccessibility() {
+  for (AccessibleControl* c : controls_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(c));
+}
+
+int SkinAccessibility::count() const { return static_cast<int>(controls_.size()) + 1; }
+
+QAccessibleInterface* SkinAccessibility::child(int index) const {
+  if (index < 0 || index > static_cast<int>(controls_.size())) return nullptr;
+  if (index == static_cast<int>(controls_.size())) return player_->group();
+  return controls_[static_cast<std::size_t>(index)];
+}
+
+int SkinAccessibility::indexOf(const QAccessibleInterface* c) const {
+  for (std::size_t i = 0; i < controls_.size(); ++i)
+    if (controls_[i] == c) return static_cast<int>(i);
+  return c == player_->group() ? static_cast<int>(controls_.size()) : -1;
+}
+
+QAccessibleInterface* SkinAccessibility::of(const Element& e) const {
+  if (&e == playerElement_) return player_->group();
+  for (AccessibleControl* c : controls_)
+    if (c->draws(e)) return c;
+  return nullptr;
+}
+
+// Costs nothing while no assistive technology listens.
+void SkinAccessibility::update() {
+  if (!QAccessible::isActive()) return;
+  for (AccessibleControl* c : controls_) {
+    const AccessibleControl::Heard now = c->now();
+    const AccessibleControl::Heard was = std::exchange(c->heard, now);
+    if (now.shown != was.shown) {
+      QAccessibleEvent e(c, now.shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+      QAccessible::updateAccessibility(&e);
+    }
+    if (now.name != was.name) {
+      QAccessibleEvent e(c, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&e);
+    }
+    if (now.checked != was.checked) {
+      QAccessible::State changed;
+      changed.checked = true;
+      QAccessibleStateChangeEvent e(c, changed);
+      QAccessible::updateAccessibility(&e);
+    }
+  }
+}
+
+void SkinAccessibility::focusMoved(const Element& e) {
+  if (&e == playerElement_) return player_->announceFocus();
+  if (QAccessibleInterface* c = of(e)) {
+    QAccessibleEvent ev(c, QAccessible::Focus);
+    QAccessible::updateAccessibility(&ev);
+  }
+}
+
+void installSkinAccessibility() {
   static const bool installed = (QAccessible::installFactory(factory), true);
   (void)installed;
 }

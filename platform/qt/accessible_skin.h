@@ -1,16 +1,56 @@
-// Makes the painted skin elements visible to screen readers: the window's
-// accessible interface has one child per element that a user can act on,
-// named after its tooltip or else its role in the skin, and found under the
-// pointer by the same hit test as the pointer routing.
+// The skin for assistive technology. Beside the native widgets, which present
+// themselves, the window's accessible object holds one child per control of
+// skin/controls.h, the name plate as a label and the player's strip; hidden
+// twins and decorative pictures are not in the tree. A control's press gives
+// the router what a real click at its centre gives, so no handler can tell the
+// two apart. Everything here is made by its window and deleted with it.
 #pragma once
 
-class QWidget;
+#include <memory>
+#include <vector>
+
+class QAccessibleInterface;
 
 namespace tv {
 
+struct Element;
 class Form;
+class HostWindow;
+class PlayerAccessible;
+class PlayerComponent;
+class AccessibleControl;
 
-// Registers the accessible interface of `window`, which draws `form`. UI thread.
-void makeSkinAccessible(QWidget* window, Form& form);
+class SkinAccessibility {
+ public:
+  SkinAccessibility(HostWindow& window, Form& form, PlayerComponent& player);
+  // Deletes every interface it made: none outlives the window.
+  ~SkinAccessibility();
+  SkinAccessibility(const SkinAccessibility&) = delete;
+  SkinAccessibility& operator=(const SkinAccessibility&) = delete;
+
+  // The window's children besides its native widgets: the controls, then the player.
+  int count() const;
+  QAccessibleInterface* child(int index) const;
+  int indexOf(const QAccessibleInterface* child) const;
+  // The control or the player that `e` draws, or null.
+  QAccessibleInterface* of(const Element& e) const;
+
+  // Tells assistive technology what the last event changed. UI thread, after every event.
+  void update();
+  // The keyboard focus went to the painted element `e`, held by the window itself.
+  void focusMoved(const Element& e);
+
+ private:
+  friend class AccessibleControl;
+  HostWindow& window_;
+  Form& form_;
+  std::vector<AccessibleControl*> controls_;  // one per row of kControls, held by Qt's cache
+  std::unique_ptr<PlayerAccessible> player_;
+  const Element* playerElement_;
+};
+
+// Installs, once per process, the factory for the skin's window, its channel
+// panel and the application (which leaves out windows never put on screen).
+void installSkinAccessibility();
 
 }  // namespace tv

@@ -1,12 +1,15 @@
 #include "platform/qt/channel_list_model.h"
 
+#include "platform/qt/display_text.h"
+
 namespace tv {
 
 int ChannelListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
-  return QString::fromStdString(list_.List[static_cast<std::size_t>(index.row())]);
+  // The delegate elides what it is given, but shapes all of it first.
+  return displayText(list_.List[static_cast<std::size_t>(index.row())]);
 }
 
 void ChannelListModel::follow() {

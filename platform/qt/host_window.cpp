@@ -1,9 +1,10 @@
 #include "platform/qt/host_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
-#include <algorithm>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -11,13 +12,16 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 
-#include "playback/player/player_component.h"
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/native_widgets.h"
+#include "platform/qt/skin_focus.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
+#include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
 
@@ -27,10 +31,14 @@ namespace {
 
 int buttonOf(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -43,6 +51,13 @@ int shiftOf(Qt::KeyboardModifiers m) {
 }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A tooltip for server text: plain, and no wider than the screen it shows on.
+QString toolTipFor(std::string_view text, const QWidget* on) {
+  const QScreen* screen = on->screen();
+  const int width = screen ? screen->availableGeometry().width() - 32 : 1000;
+  return plainToolTip(elidedDisplay(text, QToolTip::font(), width));
+}
 
 // The skin's colours through the palette: style sheets would cost several
 // milliseconds before the first paint.
@@ -60,6 +75,8 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
       app_(app),
       player_(player),
       painter_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0) {
+  // Before any widget exists: making one already asks for its accessible object.
+  installSkinAccessibility();
   Form& form = app_.form();
   setWindowTitle(qs(kWindow.caption));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -68,17 +85,15 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
 
   // Native kinds in stacking order; being child widgets they stand above every
   // painted element, as the skin has them.
-  for (Element& e : form.elements())
-    if (QWidget* w = makeNative(e)) natives_.push_back({&e, w});
-  // The keyboard focus follows the skin's focus order among the native kinds.
-  std::vector<Native> focus;
-  for (const Native& n : natives_)
-    if (kSkin[static_cast<std::size_t>(n.element->index)].focusOrder > 0) focus.push_back(n);
-  std::sort(focus.begin(), focus.end(), [](const Native& a, const Native& b) {
-    return kSkin[static_cast<std::size_t>(a.element->index)].focusOrder <
-           kSkin[static_cast<std::size_t>(b.element->index)].focusOrder;
-  });
-  for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1].widget, focus[i].widget);
+  std::vector<std::pair<const Element*, QWidget*>> widgets;
+  for (Element& e : form.elements()) {
+    if (QWidget* w = makeNative(e)) {
+      natives_.push_back({&e, w});
+      widgets.emplace_back(&e, w);
+    }
+  }
+  focus_ = std::make_unique<SkinFocus>(*this, form, widgets);
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { refreshRing(); });
   app_.onComponent = [this](Element& e, Event ev, const MouseArgs& a) { componentInput(e, ev, a); };
   connect(&player_, &PlayerComponent::repaintNeeded, this,
           [this] { update(pixelRect(app_.form()["WindowsMediaPlayer1"])); });
@@ -88,11 +103,25 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
     update(player_.videoArea(r.size()).translated(r.topLeft()));
   });
   form.setBackend(this);
-  makeSkinAccessible(this, form);
+  accessibility_ = std::make_unique<SkinAccessibility>(*this, form, player_);
+  focus_->onPainted = [this](const Element& e) {
+    refreshRing();
+    if (accessibility_) accessibility_->focusMoved(e);
+  };
   afterEvent();
 }
 
-HostWindow::~HostWindow() { app_.form().setBackend(nullptr); }
+// The accessible objects go first, while everything they read still stands;
+// the focus watch before the children, whose deletion moves the focus.
+HostWindow::~HostWindow() {
+  accessibility_.reset();
+  disconnect(focusWatch_);
+  app_.form().setBackend(nullptr);
+}
+
+Form& HostWindow::form() { return app_.form(); }
+
+const Element* HostWindow::focusedPainted() const { return focus_ ? focus_->painted() : nullptr; }
 
 QWidget* HostWindow::makeNative(Element& e) {
   const SkinRow& row = kSkin[static_cast<std::size_t>(e.index)];
@@ -106,6 +135,15 @@ QWidget* HostWindow::makeNative(Element& e) {
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [&e](const QModelIndex& now) { e.ListIndex = now.isValid() ? now.row() : -1; });
     list_->setAccessibleName(qs(row.role));
+    // Selected as the first press of a double-click selects it, then the double-click itself.
+    list_->onActivate = [this, &e](int entry) {
+      const QModelIndex index = listModel_->index(entry);
+      if (!index.isValid() || !e.Visible || !list_->isVisible()) return;
+      list_->scrollTo(index);
+      list_->setCurrentIndex(index);
+      const QPoint at = list_->viewport()->mapTo(this, list_->visualRect(index).center());
+      doubleClickAt(toTwips(at.x()), toTwips(at.y()));
+    };
     return list_;
   }
   // The text boxes that are built hidden only hold texts for the update; no
@@ -122,7 +160,8 @@ QWidget* HostWindow::makeNative(Element& e) {
   if (e.Name == "Scriptlet1") {
     banner_ = new QWidget(this);
     banner_->setAttribute(Qt::WA_NoSystemBackground);
-    banner_->setFocusPolicy(Qt::TabFocus);
+    // It takes the focus through its web view, once there is one.
+    banner_->setFocusPolicy(Qt::NoFocus);
     banner_->setAccessibleName(qs(row.role));
     return banner_;
   }
@@ -141,8 +180,13 @@ void HostWindow::syncNative(const Native& n) {
   }
   if (w == list_) {
     listModel_->follow();
-    const QString tip = QString::fromStdString(e.ToolTipText);
-    if (list_->viewport()->toolTip() != tip) list_->viewport()->setToolTip(tip);
+    // Set on every pointer move over the panel; built again only when it changed.
+    if (const std::string_view prefix = shownBytes(e.ToolTipText);
+        tipSize_ != e.ToolTipText.size() || tipPrefix_ != prefix) {
+      tipPrefix_ = prefix;
+      tipSize_ = e.ToolTipText.size();
+      list_->viewport()->setToolTip(toolTipFor(e.ToolTipText, list_));
+    }
   }
   const bool shown = e.Visible && !r.isEmpty();
   if (w->isVisible() != shown) w->setVisible(shown);
@@ -157,30 +201,85 @@ void HostWindow::afterEvent() {
   QRegion dirty;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element& e = elements[i];
-    Look now{pixelRect(e), e.Visible, e.Stretch, e.Caption};
+    Look now{pixelRect(e), e.Visible, e.Stretch, std::string(shownBytes(e.Caption)), e.Caption.size()};
     if (now == looks_[i]) continue;
     dirty += looks_[i].rect;
     dirty += now.rect;
     looks_[i] = std::move(now);
   }
   if (!dirty.isEmpty()) update(dirty);
+  if (focus_) focus_->follow();
+  refreshRing();
+  if (accessibility_) accessibility_->update();
+}
+
+void HostWindow::refreshRing() {
+  const QRect now = focus_ ? focus_->ring() : QRect();
+  if (now == ringDrawn_) return;
+  update(ringDrawn_);
+  update(now);
+  ringDrawn_ = now;
 }
 
 void HostWindow::pointer(QMouseEvent* e) {
-  if (ended_) return;
   const QPointF at = mapFromGlobal(e->globalPosition());
   const float x = toTwips(at.x()), y = toTwips(at.y());
   const int shift = shiftOf(e->modifiers());
-  Router& router = app_.router();
   switch (e->type()) {
-    case QEvent::MouseButtonPress: router.press(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonDblClick: router.doubleClick(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseButtonRelease: router.release(buttonOf(e->button()), shift, x, y); break;
-    case QEvent::MouseMove: router.move(buttonsOf(e->buttons()), shift, x, y); break;
-    default: return;
+    case QEvent::MouseButtonPress:
+      route(Input::Press, buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseButtonDblClick:
+      route(Input::DoubleClick, buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseButtonRelease:
+      route(Input::Release, buttonOf(e->button()), shift, x, y);
+      break;
+    case QEvent::MouseMove:
+      route(Input::Move, buttonsOf(e->buttons()), shift, x, y);
+      break;
+    default:
+      return;
+  }
+}
+
+// For a move `button` holds every button that is down.
+void HostWindow::route(Input input, int button, int shift, float x, float y) {
+  if (ended_) return;
+  Router& router = app_.router();
+  switch (input) {
+    case Input::Press:
+      router.press(button, shift, x, y);
+      break;
+    case Input::DoubleClick:
+      router.doubleClick(button, shift, x, y);
+      break;
+    case Input::Release:
+      router.release(button, shift, x, y);
+      break;
+    case Input::Move:
+      router.move(button, shift, x, y);
+      break;
   }
   if (!ended_) afterEvent();
   timingPoint("dispatched");
+}
+
+void HostWindow::clickAt(float x, float y) {
+  if (app_.router().captured()) return;
+  route(Input::Move, 0, 0, x, y);
+  route(Input::Press, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
+}
+
+// As the toolkit delivers a double-click: press, release, double-click, release.
+void HostWindow::doubleClickAt(float x, float y) {
+  if (app_.router().captured()) return;
+  route(Input::Move, 0, 0, x, y);
+  route(Input::Press, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
+  route(Input::DoubleClick, 1, 0, x, y);
+  route(Input::Release, 1, 0, x, y);
 }
 
 void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
@@ -188,15 +287,28 @@ void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
   const QPointF pos(a.X / kTwipsPerPixel, a.Y / kTwipsPerPixel);
   const QSize area = pixelRect(e).size();
   switch (ev) {
-    case Event::MouseDown: player_.mousePress(pos, area); break;
-    case Event::MouseMove: player_.mouseMove(pos, area, a.Button != 0); break;
-    case Event::MouseUp: player_.mouseRelease(pos, area); break;
-    default: break;
+    case Event::MouseDown:
+      player_.mousePress(pos, area);
+      break;
+    case Event::MouseMove:
+      player_.mouseMove(pos, area, a.Button != 0);
+      break;
+    case Event::MouseUp:
+      player_.mouseRelease(pos, area);
+      break;
+    default:
+      break;
   }
 }
 
-void HostWindow::mousePressEvent(QMouseEvent* e) { timingPoint("press"); pointer(e); }
-void HostWindow::mouseReleaseEvent(QMouseEvent* e) { timingPoint("release"); pointer(e); }
+void HostWindow::mousePressEvent(QMouseEvent* e) {
+  timingPoint("press");
+  pointer(e);
+}
+void HostWindow::mouseReleaseEvent(QMouseEvent* e) {
+  timingPoint("release");
+  pointer(e);
+}
 void HostWindow::mouseDoubleClickEvent(QMouseEvent* e) { pointer(e); }
 void HostWindow::mouseMoveEvent(QMouseEvent* e) { pointer(e); }
 
@@ -206,6 +318,12 @@ void HostWindow::paintEvent(QPaintEvent* e) {
   painter_.paint(p, app_.form(), e->rect(), [this](QPainter& painter, const Element& el, const QRect& r) {
     if (el.Name == "WindowsMediaPlayer1") player_.paint(painter, r);
   });
+  // Where the keyboard focus is; just outside the element, so that a native one shows it too.
+  if (!ringDrawn_.isEmpty() && ringDrawn_.intersects(e->rect())) {
+    p.setPen(QPen(QColor(0xFF, 0xD2, 0x4A), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(ringDrawn_).adjusted(1, 1, -1, -1));
+  }
   if (!painted_) {
     painted_ = true;
     timingPoint("first-paint");
@@ -217,16 +335,34 @@ void HostWindow::paintEvent(QPaintEvent* e) {
 }
 
 bool HostWindow::event(QEvent* e) {
+  // Before the toolkit picks a widget for the focus: the skin's order starts with the player.
+  if (e->type() == QEvent::WindowActivate && !focusWidget()) focus_->enter();
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const Element* el = hitTest(app_.form(), toTwips(help->pos().x()), toTwips(help->pos().y()));
     if (el && !el->ToolTipText.empty())
-      QToolTip::showText(help->globalPos(), QString::fromStdString(el->ToolTipText), this);
+      QToolTip::showText(help->globalPos(), toolTipFor(el->ToolTipText, this), this);
     else
       QToolTip::hideText();
     return true;
   }
   return QWidget::event(e);
+}
+
+bool HostWindow::focusNextPrevChild(bool next) { return focus_->step(next); }
+
+// Space or Enter presses the painted element with the focus; on the player it plays or pauses.
+void HostWindow::keyPressEvent(QKeyEvent* e) {
+  const Element* painted = focusedPainted();
+  const int key = e->key();
+  if (!painted || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  if (painted->Name == "WindowsMediaPlayer1")
+    player_.togglePause();
+  else
+    clickAt(painted->Left + painted->Width / 2, painted->Top + painted->Height / 2);
 }
 
 void HostWindow::resizeEvent(QResizeEvent* e) {
@@ -254,6 +390,13 @@ void HostWindow::changeEvent(QEvent* e) {
   afterEvent();
 }
 
+// A window manager's close is the end of the program, as the exit button is:
+// a running update stops where it is.
+void HostWindow::closeEvent(QCloseEvent* e) {
+  ended_ = true;
+  QWidget::closeEvent(e);
+}
+
 void HostWindow::resize(float& width, float& height) {
   // The toolkit keeps a window at least one pixel in each direction; the
   // model reads that back, so the layout always sees a real window size.
@@ -269,8 +412,10 @@ void HostWindow::move(float left, double top) {
 }
 
 void HostWindow::setWindowState(int state) {
-  if (state == 1) showMinimized();
-  else showNormal();
+  if (state == 1)
+    showMinimized();
+  else
+    showNormal();
 }
 
 std::uintptr_t HostWindow::handle() const {

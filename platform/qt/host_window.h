@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace tv {
 class PlayerComponent;
 class ChannelListView;
 class ChannelListModel;
+class SkinAccessibility;
+class SkinFocus;
 
 class HostWindow : public QWidget, public WindowBackend {
   Q_OBJECT
@@ -31,6 +34,20 @@ class HostWindow : public QWidget, public WindowBackend {
   void afterEvent();
   // Stops taking input: the program is ending.
   void end() { ended_ = true; }
+  // Whether the program is ending: end() ran or the window was closed.
+  bool ended() const { return ended_; }
+
+  // What the router gets from a real click (the pointer arriving, press,
+  // release) or double-click at a window point, in twips. Ignored while a
+  // button is held.
+  void clickAt(float x, float y);
+  void doubleClickAt(float x, float y);
+
+  Form& form();
+  // The skin's accessible objects; null once the window is being destroyed.
+  SkinAccessibility* accessibility() const { return accessibility_.get(); }
+  // The painted element with the keyboard focus (the player, a play tile), or null.
+  const Element* focusedPainted() const;
 
   // The banner's container, where the web view is placed once it is loaded.
   QWidget* bannerContainer() const { return banner_; }
@@ -52,22 +69,30 @@ class HostWindow : public QWidget, public WindowBackend {
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   struct Native {
     Element* element;
     QWidget* widget;
   };
-  // What of an element shows on screen, as last drawn.
+  // What of an element shows on screen, as last drawn. Of a caption only the
+  // part that can show is kept: comparing it costs the same whatever its length.
   struct Look {
     QRect rect;
     bool visible = false;
     bool stretch = false;
     std::string caption;
+    std::size_t captionSize = 0;
     bool operator==(const Look&) const = default;
   };
+  enum class Input { Press, Release, DoubleClick, Move };
   void pointer(QMouseEvent* e);
+  void route(Input input, int button, int shift, float x, float y);
+  void refreshRing();
   void componentInput(Element& e, Event ev, const MouseArgs& a);
   QWidget* makeNative(Element& e);
   void syncNative(const Native& n);
@@ -77,9 +102,16 @@ class HostWindow : public QWidget, public WindowBackend {
   SkinPainter painter_;
   std::vector<Native> natives_;
   std::vector<Look> looks_;
+  // The panel's tooltip source as last set, in the same bounded form.
+  std::string tipPrefix_;
+  std::size_t tipSize_ = 0;
   ChannelListView* list_ = nullptr;
   ChannelListModel* listModel_ = nullptr;
   QWidget* banner_ = nullptr;
+  std::unique_ptr<SkinFocus> focus_;
+  QMetaObject::Connection focusWatch_;
+  QRect ringDrawn_;
+  std::unique_ptr<SkinAccessibility> accessibility_;
   bool ended_ = false;
   bool painted_ = false;
   bool minimised_ = false;

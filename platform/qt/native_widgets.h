@@ -18,6 +18,12 @@ class ChannelListView : public QListView {
  public:
   ChannelListView(PointerForward forward, QWidget* parent);
 
+  // Plays the entry as a double-click on it does (for assistive technology).
+  void activate(int row) {
+    if (onActivate) onActivate(row);
+  }
+  std::function<void(int row)> onActivate;
+
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;

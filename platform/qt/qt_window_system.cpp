@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QWindow>
 
+#include "platform/qt/display_text.h"
 #include "platform/qt/host_window.h"
 
 namespace tv {
@@ -31,15 +32,28 @@ void QtWindowSystem::doEvents() {
   QCoreApplication::processEvents();
 }
 
+void QtWindowSystem::later(std::function<void()> f) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [this, f = std::move(f)] {
+        f();
+        if (window_ && !ending()) window_->afterEvent();
+      },
+      Qt::QueuedConnection);
+}
+
 std::string QtWindowSystem::appPath() { return QCoreApplication::applicationDirPath().toStdString(); }
 
 void QtWindowSystem::endProgram() {
+  ending_ = true;
   if (window_) {
     window_->end();
     window_->hide();
   }
   QCoreApplication::exit(0);
 }
+
+bool QtWindowSystem::ending() const { return ending_ || (window_ && window_->ended()); }
 
 std::int32_t QtWindowSystem::SetWindowPos(std::uintptr_t hWnd, std::intptr_t insertAfter, std::int32_t, std::int32_t,
                                           std::int32_t, std::int32_t, std::uint32_t) {
@@ -50,7 +64,13 @@ std::int32_t QtWindowSystem::SetWindowPos(std::uintptr_t hWnd, std::intptr_t ins
 }
 
 void QtWindowSystem::showError(const std::string& title, const std::string& message) {
-  QMessageBox::warning(window_, QString::fromStdString(title), QString::fromStdString(message));
+  // A message for a window that is gone would stand alone on the screen.
+  if (ending()) return;
+  // The message may quote a server (a reason phrase): it is shown as the
+  // text it is, never as markup that could load images or resize the box.
+  QMessageBox box(QMessageBox::Warning, displayText(title), displayText(message), QMessageBox::Ok, window_);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 }  // namespace tv

@@ -1,7 +1,10 @@
 // The window-system services of the handlers on Qt: the clipboard, the screen's
 // mouse pointer, the event pump, the program's folder, ending the program,
-// keeping the window on top (the EWMH above state) and modal messages.
+// keeping the window on top (the EWMH above state) and modal messages (plain
+// text).
 #pragma once
+
+#include <functional>
 
 #include "app/window_system.h"
 
@@ -12,12 +15,17 @@ class HostWindow;
 class QtWindowSystem : public WindowSystem {
  public:
   void attach(HostWindow* window) { window_ = window; }
+  // Runs f on the UI thread from the event loop, then brings the window in
+  // line with the model as after any input: how a result that arrives on
+  // another thread reaches a handler. Any thread.
+  void later(std::function<void()> f);
 
   void clearClipboard() override;
   void setMousePointer(int shape) override;
   void doEvents() override;
   std::string appPath() override;
   void endProgram() override;
+  bool ending() const override;
   // Sets or clears _NET_WM_STATE_ABOVE through the window's QWindow, which
   // keeps the window mapped, in place and with the same X id (a widget window
   // flag would re-create it). Returns 0 when hWnd is not our window.
@@ -28,6 +36,7 @@ class QtWindowSystem : public WindowSystem {
  private:
   HostWindow* window_ = nullptr;
   bool waiting_ = false;
+  bool ending_ = false;
 };
 
 }  // namespace tv

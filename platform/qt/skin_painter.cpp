@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "platform/qt/display_text.h"
 #include "platform/qt/twips.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
@@ -14,8 +15,8 @@ QFont skinFont(std::string_view family, float points, bool bold) {
   QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
   // Missing faces ("Tahoma", "MS Sans Serif") fall back to a sans face that has Thai.
   f.setStyleHint(QFont::SansSerif);
-  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"),
-                 QStringLiteral("sans-serif")});
+  f.setFamilies(
+      {f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"), QStringLiteral("sans-serif")});
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0f / 72.0f))));
   f.setBold(bold);
   return f;
@@ -56,7 +57,11 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
       p.setClipRect(r, Qt::IntersectClip);
       p.setFont(labelFont_);
       p.setPen(colour(row.foreground, QPalette::WindowText));
-      p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(e.Caption));
+      if (const std::string_view prefix = shownBytes(e.Caption);
+          label_.width != r.width() || label_.size != e.Caption.size() || label_.prefix != prefix) {
+        label_ = {std::string(prefix), e.Caption.size(), r.width(), elidedDisplay(e.Caption, labelFont_, r.width())};
+      }
+      p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label_.text);
       break;
     case Kind::PictureBox: {
       p.setClipRect(r, Qt::IntersectClip);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/form/form.h"
 #include "skin/pictures.h"
@@ -32,6 +33,15 @@ class SkinPainter {
 
   std::array<QImage, kPictures.size()> pictures_;
   QFont labelFont_;
+  // The label's text as last drawn: the label lies over the player and is
+  // drawn again with every video frame.
+  struct Shown {
+    std::string prefix;
+    std::size_t size = 0;
+    int width = -1;
+    QString text;
+  };
+  mutable Shown label_;
 };
 
 // The skin's fonts with a Thai-capable fallback, in pixels at 96 dpi.

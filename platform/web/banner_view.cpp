@@ -6,8 +6,7 @@
 // itself and load its own frames, but it may not take the window anywhere
 // else: clicked links go to the user's browser, pop-ups and script-driven
 // navigations are refused, and nothing is written to disk.
-#include "platform/web/banner_abi.h"
-#include "platform/web/frame_throttle.h"
+#include <signal.h>
 
 #include <QAuthenticator>
 #include <QChildEvent>
@@ -15,6 +14,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineFileSystemAccessRequest>
@@ -27,70 +27,67 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
-
 #include <chrono>
 #include <cstdio>
 #include <exception>
 
+#include "platform/web/banner_abi.h"
+#include "platform/web/frame_throttle.h"
+#include "platform/web/renderer_budget.h"
+
 namespace {
 
-void openInBrowser(const QUrl& url)
-{
-    // Only web addresses leave the banner; a page must not make the desktop
-    // open local files or arbitrary handlers.
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        QDesktopServices::openUrl(url);
+void openInBrowser(const QUrl& url) {
+  // Only web addresses leave the banner; a page must not make the desktop
+  // open local files or arbitrary handlers.
+  if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) QDesktopServices::openUrl(url);
 }
 
 // QtWebEngine aborts the whole process when its helper or its data files are
 // missing, so look for them the way it does before touching it.
-QString missingWebEnginePart()
-{
-    QString process = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
-    if (process.isEmpty()) {
-        process = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QLatin1String("/QtWebEngineProcess");
-        if (!QFileInfo(process).isExecutable())
-            process = QCoreApplication::applicationDirPath() + QLatin1String("/QtWebEngineProcess");
-    }
+QString missingWebEnginePart() {
+  QString process = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+  if (process.isEmpty()) {
+    process = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QLatin1String("/QtWebEngineProcess");
     if (!QFileInfo(process).isExecutable())
-        return QStringLiteral("QtWebEngineProcess");
+      process = QCoreApplication::applicationDirPath() + QLatin1String("/QtWebEngineProcess");
+  }
+  if (!QFileInfo(process).isExecutable()) return QStringLiteral("QtWebEngineProcess");
 
-    QString resources = qEnvironmentVariable("QTWEBENGINE_RESOURCES_PATH");
-    if (resources.isEmpty())
-        resources = QLibraryInfo::path(QLibraryInfo::DataPath) + QLatin1String("/resources");
-    // (icudtl.dat is not checked: builds against the system's ICU have none.)
-    const QString pak = resources + QLatin1String("/qtwebengine_resources.pak");
-    return QFileInfo::exists(pak) ? QString() : pak;
+  QString resources = qEnvironmentVariable("QTWEBENGINE_RESOURCES_PATH");
+  if (resources.isEmpty()) resources = QLibraryInfo::path(QLibraryInfo::DataPath) + QLatin1String("/resources");
+  // (icudtl.dat is not checked: builds against the system's ICU have none.)
+  const QString pak = resources + QLatin1String("/qtwebengine_resources.pak");
+  return QFileInfo::exists(pak) ? QString() : pak;
 }
 
-QWebEngineProfile* makeOffTheRecordProfile()
-{
-    // A profile without a storage name is off the record: cookies, cache and
-    // site data live in memory only and vanish with the profile.
-    auto* profile = new QWebEngineProfile();
-    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    profile->setSpellCheckEnabled(false);
+QWebEngineProfile* makeOffTheRecordProfile() {
+  // A profile without a storage name is off the record: cookies, cache and
+  // site data live in memory only and vanish with the profile.
+  auto* profile = new QWebEngineProfile();
+  profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+  profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+  profile->setSpellCheckEnabled(false);
 
-    QWebEngineSettings* s = profile->settings();
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
-    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    // The banner is 137 x 13 px; a scroll bar would cover all of it.
-    s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    // Chromium's error page makes no sense at this size; a failed load stays blank.
-    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-    return profile;
+  QWebEngineSettings* s = profile->settings();
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+  s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+  s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+  s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+  s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+  s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
+  s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+  s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+  // The banner is 137 x 13 px; a scroll bar would cover all of it.
+  s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+  // Chromium's error page makes no sense at this size; a failed load stays blank.
+  s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  return profile;
 }
 
 // Chromium reports a link followed by script (a.click()) as a clicked link,
@@ -98,99 +95,91 @@ QWebEngineProfile* makeOffTheRecordProfile()
 // only when the user pressed a button or key on the banner just before; each
 // such input lets one link out.
 class UserActivation {
-public:
-    void noteInput() { m_last = Clock::now(); m_pending = true; }
-    bool consume()
-    {
-        const bool recent = m_pending && Clock::now() - m_last < std::chrono::seconds(2);
-        m_pending = false;
-        return recent;
-    }
+ public:
+  void noteInput() {
+    m_last = Clock::now();
+    m_pending = true;
+  }
+  bool consume() {
+    const bool recent = m_pending && Clock::now() - m_last < std::chrono::seconds(2);
+    m_pending = false;
+    return recent;
+  }
 
-private:
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point m_last;
-    bool m_pending = false;
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point m_last;
+  bool m_pending = false;
 };
 
 class BannerPage final : public QWebEnginePage {
-public:
-    explicit BannerPage(QObject* parent)
-        : QWebEnginePage(makeOffTheRecordProfile(), parent)
-    {
-        // The page is destroyed before its children, so the profile, as its
-        // child, outlives it as QtWebEngine requires.
-        profile()->setParent(this);
+ public:
+  explicit BannerPage(QObject* parent) : QWebEnginePage(makeOffTheRecordProfile(), parent) {
+    // The page is destroyed before its children, so the profile, as its
+    // child, outlives it as QtWebEngine requires.
+    profile()->setParent(this);
 
-        connect(this, &QWebEnginePage::urlChanged, this, [this] {
-            // The first document is committed: any redirect from now on comes
-            // from the page's script, not from the server.
-            if (m_load == Load::Redirecting)
-                m_load = Load::Committed;
-        });
-        connect(this, &QWebEnginePage::featurePermissionRequested, this,
-                [this](const QUrl& origin, Feature feature) {
-                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
-                });
-        connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-            // target="_blank" links arrive here rather than as navigations;
-            // leaving the request unanswered opens no window.
-            if (request.isUserInitiated() && m_activation.consume())
-                openInBrowser(request.requestedUrl());
-        });
-        connect(this, &QWebEnginePage::fullScreenRequested, this,
-                [](QWebEngineFullScreenRequest request) { request.reject(); });
-        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
-                [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
-        connect(this, &QWebEnginePage::quotaRequested, this,
-                [](QWebEngineQuotaRequest request) { request.reject(); });
-        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
-                [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
-        // An empty authenticator cancels the request instead of asking the user.
-        connect(this, &QWebEnginePage::authenticationRequired, this,
-                [](const QUrl&, QAuthenticator* auth) { *auth = QAuthenticator(); });
-        connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
-                [](const QUrl&, QAuthenticator* auth, const QString&) { *auth = QAuthenticator(); });
+    connect(this, &QWebEnginePage::urlChanged, this, [this] {
+      // The first document is committed: any redirect from now on comes
+      // from the page's script, not from the server.
+      if (m_load == Load::Redirecting) m_load = Load::Committed;
+    });
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
+      setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+      // target="_blank" links arrive here rather than as navigations;
+      // leaving the request unanswered opens no window.
+      if (request.isUserInitiated() && m_activation.consume()) openInBrowser(request.requestedUrl());
+    });
+    connect(this, &QWebEnginePage::fullScreenRequested, this,
+            [](QWebEngineFullScreenRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::quotaRequested, this, [](QWebEngineQuotaRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    // An empty authenticator cancels the request instead of asking the user.
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [](const QUrl&, QAuthenticator* auth) { *auth = QAuthenticator(); });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [](const QUrl&, QAuthenticator* auth, const QString&) { *auth = QAuthenticator(); });
+  }
+
+  void noteUserInput() { m_activation.noteInput(); }
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (!isMainFrame) return true;  // the banner's own frames
+    switch (m_load) {
+      case Load::NotStarted:
+        m_load = Load::Redirecting;  // the load we started ourselves
+        return true;
+      case Load::Redirecting:
+        if (type == NavigationTypeRedirect) return true;  // the server moving the banner page
+        break;
+      case Load::Committed:
+        break;
     }
+    if (type == NavigationTypeLinkClicked && m_activation.consume()) openInBrowser(url);
+    // Everything else would take the banner away from its page: script
+    // location changes, form posts, reloads, history.
+    return false;
+  }
 
-    void noteUserInput() { m_activation.noteInput(); }
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        if (!isMainFrame)
-            return true;  // the banner's own frames
-        switch (m_load) {
-        case Load::NotStarted:
-            m_load = Load::Redirecting;  // the load we started ourselves
-            return true;
-        case Load::Redirecting:
-            if (type == NavigationTypeRedirect)
-                return true;  // the server moving the banner page
-            break;
-        case Load::Committed:
-            break;
-        }
-        if (type == NavigationTypeLinkClicked && m_activation.consume())
-            openInBrowser(url);
-        // Everything else would take the banner away from its page: script
-        // location changes, form posts, reloads, history.
-        return false;
-    }
+  // The defaults open dialogs; a banner gets none.
+  QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+  void javaScriptAlert(const QUrl&, const QString&) override {}
+  bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+  bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
-    // The defaults open dialogs; a banner gets none.
-    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
-    void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
-
-private:
-    enum class Load { NotStarted, Redirecting, Committed };
-    Load m_load = Load::NotStarted;
-    UserActivation m_activation;
+ private:
+  enum class Load { NotStarted, Redirecting, Committed };
+  Load m_load = Load::NotStarted;
+  UserActivation m_activation;
 };
 
 // The view tells its page about the user's presses and keys. They reach the
@@ -200,86 +189,119 @@ private:
 constexpr int kFrameIntervalMs = 66;
 
 class BannerView final : public QWebEngineView {
-public:
-    explicit BannerView(QWidget* parent)
-        : QWebEngineView(parent), m_page(new BannerPage(this))
-    {
-        setContextMenuPolicy(Qt::NoContextMenu);
-        setAcceptDrops(false);
-        setPage(m_page);
-    }
+ public:
+  explicit BannerView(QWidget* parent) : QWebEngineView(parent), m_page(new BannerPage(this)) {
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setPage(m_page);
+  }
 
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::ChildAdded) {
-            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType()) {
-                child->installEventFilter(this);
-                if (child->inherits("QQuickWidget"))
-                    tv::web::FrameThrottle::pace(child, kFrameIntervalMs);
-            }
-        }
-        return QWebEngineView::event(e);
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ChildAdded) {
+      if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType()) {
+        child->installEventFilter(this);
+        if (child->inherits("QQuickWidget")) tv::web::FrameThrottle::pace(child, kFrameIntervalMs);
+      }
     }
+    return QWebEngineView::event(e);
+  }
 
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::KeyPress:
-            m_page->noteUserInput();
-            break;
-        default:
-            break;
-        }
-        return QWebEngineView::eventFilter(watched, e);
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::KeyPress:
+        m_page->noteUserInput();
+        break;
+      default:
+        break;
     }
+    return QWebEngineView::eventFilter(watched, e);
+  }
 
-private:
-    BannerPage* m_page;
+ private:
+  BannerPage* m_page;
 };
 
-QWidget* createBanner(QWidget* parent, const QUrl& url)
-{
-    if (const QString missing = missingWebEnginePart(); !missing.isEmpty()) {
-        std::fprintf(stderr, "telvane: no banner: the web engine is incomplete (%s not found)\n",
-                     qPrintable(missing));
-        return nullptr;
-    }
+// Holds the page's renderer to its budget. A page that stays over it is
+// stopped for good: its renderer is killed (a page that spins cannot be asked
+// to stop) and the view hidden, so the banner's place shows the window
+// beneath. Sampling reads a few small files in /proc once a second; the window
+// never waits on the renderer.
+class RendererWatch final : public QObject {
+ public:
+  RendererWatch(QWebEnginePage* page, QWidget* view) : QObject(page), m_page(page), m_view(view) {
+    connect(&m_timer, &QTimer::timeout, this, &RendererWatch::sample);
+    m_timer.start(1000);
+  }
 
-    auto* view = new BannerView(parent);
-
-    // Fill the container and follow its size.
-    if (QLayout* layout = parent->layout()) {
-        layout->addWidget(view);
-    } else {
-        auto* fill = new QVBoxLayout(parent);
-        fill->setContentsMargins(0, 0, 0, 0);
-        fill->setSpacing(0);
-        fill->addWidget(view);
+ private:
+  void sample() {
+    const qint64 pid = m_page->renderProcessPid();
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_last).count();
+    m_last = now;
+    if (pid != m_pid) {  // a new renderer (the first, or after a crash)
+      m_pid = pid;
+      m_rule = tv::web::BudgetRule();
     }
-    view->load(url);
-    return view;
+    const std::optional<tv::web::ProcessUsage> usage = tv::web::rendererUsage(pid);
+    if (!usage) return;
+    if (const std::optional<std::string> over = m_rule.sample(*usage, seconds)) {
+      m_timer.stop();
+      m_view->hide();
+      ::kill(static_cast<pid_t>(pid), SIGKILL);
+      std::fprintf(stderr, "telvane: the banner was stopped: its page used too much %s\n", over->c_str());
+    }
+  }
+
+  using Clock = std::chrono::steady_clock;
+  QWebEnginePage* m_page;
+  QWidget* m_view;
+  QTimer m_timer;
+  Clock::time_point m_last = Clock::now();
+  qint64 m_pid = 0;
+  tv::web::BudgetRule m_rule;
+};
+
+QWidget* createBanner(QWidget* parent, const QUrl& url) {
+  if (const QString missing = missingWebEnginePart(); !missing.isEmpty()) {
+    std::fprintf(stderr, "telvane: no banner: the web engine is incomplete (%s not found)\n", qPrintable(missing));
+    return nullptr;
+  }
+
+  auto* view = new BannerView(parent);
+
+  // Fill the container and follow its size.
+  if (QLayout* layout = parent->layout()) {
+    layout->addWidget(view);
+  } else {
+    auto* fill = new QVBoxLayout(parent);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->setSpacing(0);
+    fill->addWidget(view);
+  }
+  new RendererWatch(view->page(), view);
+  view->load(url);
+  return view;
 }
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT QWidget* telvane_create_banner(QWidget* parent, const char* urlUtf8)
-{
-    if (!parent || !urlUtf8)
-        return nullptr;
-    const QUrl url = QUrl::fromUserInput(QString::fromUtf8(urlUtf8));
-    if (!url.isValid()) {
-        std::fprintf(stderr, "telvane: no banner: invalid address \"%s\"\n", urlUtf8);
-        return nullptr;
-    }
-    try {
-        return createBanner(parent, url);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "telvane: no banner: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "telvane: no banner: unexpected failure\n");
-    }
+extern "C" Q_DECL_EXPORT QWidget* telvane_create_banner(QWidget* parent, const char* urlUtf8) {
+  if (!parent || !urlUtf8) return nullptr;
+  const QUrl url = QUrl::fromUserInput(QString::fromUtf8(urlUtf8));
+  if (!url.isValid()) {
+    std::fprintf(stderr, "telvane: no banner: invalid address \"%s\"\n", urlUtf8);
     return nullptr;
+  }
+  try {
+    return createBanner(parent, url);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "telvane: no banner: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "telvane: no banner: unexpected failure\n");
+  }
+  return nullptr;
 }

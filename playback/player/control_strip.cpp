@@ -5,8 +5,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
+
+#include "platform/qt/display_text.h"
 
 namespace tv {
 
@@ -118,8 +119,9 @@ void paintStrip(QPainter& p, const StripLayout& l, const StripView& v) {
   const QPointF s = QRectF(l.stop).center();
   p.drawRect(QRectF(s.x() - 4, s.y() - 4, 8, 8));
   const QPointF m = QRectF(l.mute).center();
-  p.drawPolygon(QPolygonF({QPointF(m.x() - 6, m.y() - 2), QPointF(m.x() - 3, m.y() - 2), QPointF(m.x() + 1, m.y() - 6),
-                           QPointF(m.x() + 1, m.y() + 6), QPointF(m.x() - 3, m.y() + 2), QPointF(m.x() - 6, m.y() + 2)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(m.x() - 6, m.y() - 2), QPointF(m.x() - 3, m.y() - 2), QPointF(m.x() + 1, m.y() - 6),
+                 QPointF(m.x() + 1, m.y() + 6), QPointF(m.x() - 3, m.y() + 2), QPointF(m.x() - 6, m.y() + 2)}));
   p.setBrush(Qt::NoBrush);
   if (v.muted) {
     p.setPen(QPen(QColor(0xff, 0x70, 0x70), 1.6));
@@ -138,7 +140,7 @@ void paintStrip(QPainter& p, const StripLayout& l, const StripView& v) {
     font.setPixelSize(11);
     p.setFont(font);
     p.setPen(kText);
-    const QString text = QFontMetrics(font).elidedText(v.status, Qt::ElideRight, l.status.width());
+    const QString text = QFontMetrics(font).elidedText(displayText(v.status), Qt::ElideRight, l.status.width());
     p.drawText(l.status, Qt::AlignLeft | Qt::AlignVCenter, text);
   }
   p.restore();

@@ -228,9 +228,11 @@ void PlayerComponent::onWatchdog() {
 }
 
 void PlayerComponent::setState(State state, QString reason) {
+  const bool changed = state != state_ || reason != reason_;
   state_ = state;
   reason_ = std::move(reason);
   emit repaintNeeded();
+  if (changed) emit statusChanged();
 }
 
 QString PlayerComponent::statusText() const {
@@ -263,6 +265,15 @@ qint64 PlayerComponent::framesShown() const { return frames_.count(); }
 
 bool PlayerComponent::hasPositionBar() const { return lengthMs_ > 0 && seekable_; }
 
+double PlayerComponent::position() const {
+  return hasPositionBar() ? std::clamp(double(timeMs_) / double(lengthMs_), 0.0, 1.0) : 0.0;
+}
+
+bool PlayerComponent::showsPause() const {
+  return state_ == State::Playing || state_ == State::Buffering || state_ == State::Opening ||
+         state_ == State::Reconnecting;
+}
+
 QRect PlayerComponent::videoArea(QSize area) const { return layoutStrip(area, hasPositionBar()).video; }
 
 void PlayerComponent::paint(QPainter& painter, const QRect& area) {
@@ -287,12 +298,10 @@ void PlayerComponent::paint(QPainter& painter, const QRect& area) {
     timingPoint("frame-drawn");
   }
   StripView view;
-  view.showPause = state_ == State::Playing || state_ == State::Buffering || state_ == State::Opening ||
-                   state_ == State::Reconnecting;
+  view.showPause = showsPause();
   view.muted = muted_;
   view.volume = volume_;
-  if (hasPositionBar())
-    view.position = dragFraction_ >= 0 ? dragFraction_ : std::clamp(double(timeMs_) / double(lengthMs_), 0.0, 1.0);
+  if (hasPositionBar()) view.position = dragFraction_ >= 0 ? dragFraction_ : position();
   view.status = statusText();
   // The strip changes far less often than the window repaints the player (on
   // every resize step, for one): it is drawn into an image when what it shows changes.
@@ -319,7 +328,7 @@ void PlayerComponent::mousePress(QPointF pos, QSize area) {
   const StripLayout layout = layoutStrip(area, hasPositionBar());
   const StripPart part = partAt(layout, pos);
   pressed_ = static_cast<int>(part);
-  if (part == StripPart::Volume) applyVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
+  if (part == StripPart::Volume) setVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
   if (part == StripPart::Position) {
     dragFraction_ = fractionAt(layout.position, pos.x());
     emit repaintNeeded();
@@ -330,7 +339,7 @@ void PlayerComponent::mouseMove(QPointF pos, QSize area, bool buttonHeld) {
   if (!buttonHeld) return;
   const StripLayout layout = layoutStrip(area, hasPositionBar());
   if (pressed_ == static_cast<int>(StripPart::Volume))
-    applyVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
+    setVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
   if (pressed_ == static_cast<int>(StripPart::Position) && !layout.position.isEmpty()) {
     dragFraction_ = fractionAt(layout.position, pos.x());
     emit repaintNeeded();
@@ -341,7 +350,7 @@ void PlayerComponent::mouseRelease(QPointF pos, QSize area) {
   const StripLayout layout = layoutStrip(area, hasPositionBar());
   const auto pressed = static_cast<StripPart>(std::exchange(pressed_, 0));
   if (pressed == StripPart::Position) {
-    if (!layout.position.isEmpty()) seekTo(fractionAt(layout.position, pos.x()));
+    if (!layout.position.isEmpty()) seek(fractionAt(layout.position, pos.x()));
     dragFraction_ = -1;
     emit repaintNeeded();
     return;
@@ -353,44 +362,57 @@ void PlayerComponent::mouseRelease(QPointF pos, QSize area) {
 void PlayerComponent::click(int part) {
   switch (static_cast<StripPart>(part)) {
     case StripPart::PlayPause:
-      if (state_ == State::Paused) {
-        paused_ = false;
-        toEngine([this] { engine_->setPaused(false); });
-        if (itemPlayed_) watchdog_.start(options_.openTimeoutMs);
-      } else if (state_ == State::Playing) {
-        toEngine([this] { engine_->setPaused(true); });
-      } else if (state_ == State::Stopped || state_ == State::CannotPlay) {
-        if (!root_.empty()) {
-          reconnectTry_ = 0;
-          pending_.clear();
-          start(true);
-        }
-      }
+      togglePause();
       break;
     case StripPart::Stop:
-      if (state_ == State::Stopped || state_ == State::Idle) break;
-      stopEngine();
-      pending_.clear();
-      reconnect_.stop();
-      reconnectTry_ = 0;
-      setState(State::Stopped);
+      stop();
       break;
     case StripPart::Mute:
-      muted_ = !muted_;
-      toEngine([this, m = muted_] { engine_->setMuted(m); });
-      emit repaintNeeded();
+      setMuted(!muted_);
       break;
     default: break;
   }
 }
 
-void PlayerComponent::seekTo(double fraction) {
+void PlayerComponent::togglePause() {
+  if (state_ == State::Paused) {
+    paused_ = false;
+    toEngine([this] { engine_->setPaused(false); });
+    if (itemPlayed_) watchdog_.start(options_.openTimeoutMs);
+  } else if (state_ == State::Playing) {
+    toEngine([this] { engine_->setPaused(true); });
+  } else if (state_ == State::Stopped || state_ == State::CannotPlay) {
+    if (!root_.empty()) {
+      reconnectTry_ = 0;
+      pending_.clear();
+      start(true);
+    }
+  }
+}
+
+void PlayerComponent::stop() {
+  if (state_ == State::Stopped || state_ == State::Idle) return;
+  stopEngine();
+  pending_.clear();
+  reconnect_.stop();
+  reconnectTry_ = 0;
+  setState(State::Stopped);
+}
+
+void PlayerComponent::setMuted(bool muted) {
+  muted_ = muted;
+  toEngine([this, m = muted_] { engine_->setMuted(m); });
+  emit repaintNeeded();
+}
+
+void PlayerComponent::seek(double fraction) {
   if (!hasPositionBar()) return;
+  fraction = std::clamp(fraction, 0.0, 1.0);
   timeMs_ = std::llround(fraction * double(lengthMs_));
   toEngine([this, f = float(fraction)] { engine_->seek(f); });
 }
 
-void PlayerComponent::applyVolume(int volume) {
+void PlayerComponent::setVolume(int volume) {
   volume_ = std::clamp(volume, 0, 100);
   toEngine([this, v = volume_] { engine_->setVolume(v); });
   emit repaintNeeded();

@@ -70,6 +70,13 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void mouseMove(QPointF pos, QSize area, bool buttonHeld);
   void mouseRelease(QPointF pos, QSize area);
 
+  // What the strip's controls do, for the keyboard and assistive technology.
+  void togglePause();          // the play/pause button
+  void stop();                 // the stop button
+  void setMuted(bool muted);   // the mute button shows the new state
+  void setVolume(int volume);  // 0..100
+  void seek(double fraction);  // 0..1 of the length; only while there is a position bar
+
   // Where the picture goes inside an area of this size (above the strip).
   QRect videoArea(QSize area) const;
 
@@ -81,12 +88,20 @@ class PlayerComponent : public QObject, public MediaPlayer {
   qint64 framesShown() const;   // frames delivered since the last setURL()
   int volume() const { return volume_; }
   bool muted() const { return muted_; }
+  // The play/pause button shows "pause": pressing it pauses.
+  bool showsPause() const;
+  // The stream can seek and its length is known: the strip shows a position bar.
+  bool hasPositionBar() const;
+  double position() const;  // 0..1 of the length; 0 without a position bar
+  std::int64_t lengthMs() const { return lengthMs_; }
 
  signals:
   // Queued on the UI thread: the strip or the whole area is to be drawn again.
   void repaintNeeded();
   // Queued on the UI thread: a new frame is to be drawn; only videoArea() changed.
   void frameReady();
+  // The status text names another state (not sent for each buffering percent).
+  void statusChanged();
 
  private:
   void toEngine(std::function<void()> task);
@@ -104,9 +119,6 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void setState(State state, QString reason = {});
   void onWatchdog();
   void click(int part);
-  void seekTo(double fraction);
-  void applyVolume(int volume);
-  bool hasPositionBar() const;
   QSize pictureSize() const;
 
   PlayerOptions options_;

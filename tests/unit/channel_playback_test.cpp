@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "fakes.h"
+#include "playback/player/wire_url.h"
 
 namespace tv {
 namespace {
@@ -12,24 +13,34 @@ using test::Rig;
 
 const std::string kBase = "http://" TELVANE_CHANNEL_HOST "/tesmo/norvelasx/";
 
-TEST(ChannelAddress, NamesAreJoinedAsTheyStand) {
+// The name is one piece of the path with ".asx" after it: what the handler
+// hands the player, and what then goes on the wire.
+TEST(ChannelAddress, TheNameStaysInThePathWithItsSuffix) {
   const struct {
-    std::string name, address;
+    std::string name, address, wire;
   } rows[] = {
-      {"News", kBase + "News.asx"},
-      {"Night Movies", kBase + "Night Movies.asx"},
-      {" Sport  ", kBase + " Sport  .asx"},
-      {"ช่องหนึ่ง", kBase + "ช่องหนึ่ง.asx"},
-      {"", kBase + ".asx"},
-      {"a/b", kBase + "a/b.asx"},
-      {"what?x=1", kBase + "what?x=1.asx"},
-      {"#top", kBase + "#top.asx"},
-      {"@evil.example", kBase + "@evil.example.asx"},  // stays in the path: the host is fixed before it
+      {"News", "News.asx", "News.asx"},
+      {"Night Movies", "Night Movies.asx", "Night%20Movies.asx"},
+      {" Sport  ", " Sport  .asx", "%20Sport%20%20.asx"},
+      {"ช่อง", "ช่อง.asx", "%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87.asx"},
+      {"", ".asx", ".asx"},
+      // Would start the query or the fragment and push ".asx" out of the path.
+      {"q?x=1", "q%3Fx=1.asx", "q%3Fx=1.asx"},
+      {"hash#frag", "hash%23frag.asx", "hash%23frag.asx"},
+      {"#top?", "%23top%3F.asx", "%23top%3F.asx"},
+      // A bare '%' is made valid on the wire; an escape the name holds stays one.
+      {"100%", "100%.asx", "100%25.asx"},
+      {"50%off", "50%off.asx", "50%25off.asx"},
+      {"a%20b", "a%20b.asx", "a%20b.asx"},
+      // The path goes on under the same server, as the server's list says.
+      {"a/b", "a/b.asx", "a/b.asx"},
+      {"../../x", "../../x.asx", "../../x.asx"},
+      {"@evil.example:1", "@evil.example:1.asx", "@evil.example:1.asx"},
   };
   for (const auto& r : rows) {
     const std::string got = channelStreamAddress(r.name);
-    EXPECT_EQ(got, r.address) << r.name;
-    EXPECT_EQ(got.rfind(kBase, 0), 0u) << r.name;
+    EXPECT_EQ(got, kBase + r.address) << r.name;
+    EXPECT_EQ(wireUrl(got), wireUrl(kBase) + r.wire) << r.name;
   }
 }
 

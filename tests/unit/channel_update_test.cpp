@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -78,7 +79,10 @@ class FakeSystem : public tv::WindowSystem {
     pointer = shape;
     r_.note("pointer " + std::to_string(shape));
   }
-  void doEvents() override { r_.note("doEvents"); }
+  void doEvents() override {
+    r_.note("doEvents");
+    if (duringEvents) duringEvents();
+  }
   // Answers in turn; the last one repeats.
   std::string appPath() override {
     r_.note("appPath");
@@ -86,7 +90,11 @@ class FakeSystem : public tv::WindowSystem {
     ++calls;
     return answer;
   }
-  void endProgram() override { r_.note("endProgram"); }
+  void endProgram() override {
+    r_.note("endProgram");
+    ended = true;
+  }
+  bool ending() const override { return ended; }
   std::int32_t SetWindowPos(std::uintptr_t, std::intptr_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                             std::uint32_t) override {
     r_.note("SetWindowPos");
@@ -101,6 +109,9 @@ class FakeSystem : public tv::WindowSystem {
   std::size_t calls = 0;
   int pointer = 0;
   std::vector<std::string> errors;
+  bool ended = false;
+  // What the events pending at the pump do.
+  std::function<void()> duringEvents;
 
  private:
   Recorder& r_;
@@ -109,13 +120,24 @@ class FakeSystem : public tv::WindowSystem {
 class FakeDownloader : public tv::Downloader {
  public:
   explicit FakeDownloader(Recorder& r) : r_(r) {}
-  tv::Download OpenURL(const std::string& address, int dataType) override {
+  // Answers at once, unless held: then the answer waits for arrive().
+  void OpenURL(const std::string& address, int dataType, tv::DownloadDone done) override {
     r_.note("OpenURL " + address + " " + std::to_string(dataType));
     ++calls;
-    return answers.at(std::min(calls - 1, answers.size() - 1));
+    tv::Download answer = answers.at(std::min(calls - 1, answers.size() - 1));
+    if (!hold) return done(std::move(answer));
+    pending = [done = std::move(done), answer = std::move(answer)] { done(answer); };
+  }
+  void arrive() {
+    ASSERT_TRUE(pending) << "no download is running";
+    auto deliver = std::move(pending);
+    pending = nullptr;
+    deliver();
   }
   std::vector<tv::Download> answers;
   std::size_t calls = 0;
+  bool hold = false;
+  std::function<void()> pending;
 
  private:
   Recorder& r_;
@@ -347,6 +369,109 @@ TEST_F(ChannelUpdateButton, FailedDownloadCanBeTriedAgain) {
   EXPECT_TRUE(done());
   EXPECT_EQ(panel(), Names{"A"});
   EXPECT_EQ(slurp(dir() / "list.txt"), "A\r\n");
+}
+
+// While the document arrives the handler has returned: the window takes
+// input as usual, the update's own state holds, and the rest of the update
+// comes when the answer does.
+TEST_F(ChannelUpdateButton, TheWindowTakesInputWhileTheListArrives) {
+  put(dir() / "list.txt", "old\r\n");
+  downloader.hold = true;
+  downloader.answers = {tv::Download{true, "A\r\nB\r\n", {}}};
+  press();
+  release();
+  ASSERT_EQ(downloader.calls, 1u);
+  EXPECT_TRUE(done());
+  EXPECT_EQ(system.pointer, 11);
+  EXPECT_FALSE(app.form()["txtFile1"].Enabled);
+  EXPECT_FALSE(app.form()["txtURL"].Enabled);
+
+  // A drag by the title strip moves the window meanwhile.
+  const float left = app.form().Left();
+  app.router().press(1, 0, 1500, 300);
+  app.router().move(1, 0, 1800, 300);
+  app.router().release(1, 0, 1800, 300);
+  EXPECT_EQ(app.form().Left(), left + 300);
+  // The pressed button still takes no click.
+  press();
+  release();
+  EXPECT_EQ(downloader.calls, 1u);
+  EXPECT_EQ(slurp(dir() / "list.txt"), "old\r\n");
+  EXPECT_TRUE(panel().empty());
+
+  downloader.arrive();
+  EXPECT_EQ(slurp(dir() / "list.txt"), "A\r\nB\r\n");
+  EXPECT_EQ(panel(), (Names{"A", "B"}));
+  EXPECT_EQ(system.pointer, 0);
+  EXPECT_TRUE(app.form()["txtURL"].Enabled);
+}
+
+// A press on the pressed button that outlasts a failed download: the
+// release leaves the button ready, and the user can try again.
+TEST_F(ChannelUpdateButton, APressHeldThroughAFailureLeavesTheButtonReady) {
+  downloader.hold = true;
+  downloader.answers = {kRefused, tv::Download{true, "A\r\n", {}}};
+  press();
+  release();
+  press();  // on Image14, while the list arrives
+  EXPECT_TRUE(ready());
+  downloader.arrive();
+  ASSERT_EQ(system.errors.size(), 1u);
+  release();
+  EXPECT_TRUE(ready());
+  downloader.hold = false;
+  press();
+  release();
+  EXPECT_EQ(downloader.calls, 2u);
+  EXPECT_EQ(panel(), Names{"A"});
+  EXPECT_TRUE(done());
+}
+
+// A click on the exit button, lit up first by the pointer over it.
+void pressExit(tv::App& app) {
+  const tv::Element& exit = app.form()["Image24"];
+  const float ex = exit.Left + exit.Width / 2, ey = exit.Top + exit.Height / 2;
+  app.router().move(0, 0, ex, ey);
+  app.router().press(1, 0, ex, ey);
+  app.router().release(1, 0, ex, ey);
+}
+
+// The exit button while the list arrives, or among the events the pump runs
+// before the download: the program ends there, and nothing is written,
+// listed or said, whatever the answer.
+TEST_F(ChannelServices, ExitDuringTheUpdateWritesAndSaysNothing) {
+  for (const bool inThePump : {false, true}) {
+    for (const tv::Download& answer : {tv::Download{true, "A\r\n", {}}, kRefused}) {
+      SCOPED_TRACE(std::string(inThePump ? "in the pump, " : "while it arrives, ") + (answer.ok ? "ok" : "fails"));
+      tv::App app{system, player, downloader};
+      recorder.form = &app.form();
+      app.load();
+      system.ended = false;
+      system.errors.clear();
+      system.duringEvents = inThePump ? std::function<void()>([&app] { pressExit(app); }) : nullptr;
+      downloader.calls = 0;
+      downloader.hold = true;
+      downloader.answers = {answer};
+      put(dir() / "list.txt", "old\r\n");
+      const auto disk = tree(dir());
+
+      const tv::Element& b = app.form()["Image15"];
+      app.router().press(1, 0, b.Left + b.Width / 2, b.Top + b.Height / 2);
+      app.router().release(1, 0, b.Left + b.Width / 2, b.Top + b.Height / 2);
+      if (inThePump) {
+        EXPECT_TRUE(system.ended);
+        EXPECT_EQ(downloader.calls, 0u) << "the download started after the exit";
+      } else {
+        ASSERT_EQ(downloader.calls, 1u);
+        pressExit(app);
+        ASSERT_TRUE(system.ended);
+        downloader.arrive();
+      }
+      EXPECT_EQ(tree(dir()), disk);
+      EXPECT_TRUE(system.errors.empty());
+      EXPECT_TRUE(app.form()["lstLines"].List.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -21,7 +21,11 @@ class FakeSystem : public WindowSystem {
   void setMousePointer(int shape) override { log_.add("pointer " + std::to_string(shape)); }
   void doEvents() override { log_.add("doEvents"); }
   std::string appPath() override { return dir; }
-  void endProgram() override { log_.add("end"); }
+  void endProgram() override {
+    log_.add("end");
+    ended = true;
+  }
+  bool ending() const override { return ended; }
   std::int32_t SetWindowPos(std::uintptr_t, std::intptr_t after, std::int32_t x, std::int32_t y, std::int32_t cx,
                             std::int32_t cy, std::uint32_t flags) override {
     log_.add("SetWindowPos " + std::to_string(after) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
@@ -30,6 +34,7 @@ class FakeSystem : public WindowSystem {
   }
   void showError(const std::string& title, const std::string&) override { log_.add("error " + title); }
   std::string dir = "/tmp";
+  bool ended = false;
 
  private:
   Log& log_;
@@ -51,9 +56,10 @@ class FakePlayer : public MediaPlayer {
 class FakeDownloader : public Downloader {
  public:
   explicit FakeDownloader(Log& log) : log_(log) {}
-  Download OpenURL(const std::string& address, int type) override {
+  // Answers at once, from inside the call.
+  void OpenURL(const std::string& address, int type, DownloadDone done) override {
     log_.add("OpenURL " + address + " " + std::to_string(type));
-    return result;
+    done(result);
   }
   Download result{.ok = true, .bytes = "", .error = ""};
 

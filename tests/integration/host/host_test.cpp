@@ -6,11 +6,17 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "fakes.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/host_window.h"
+#include "platform/qt/qt_window_system.h"
+#include "platform/qt/twips.h"
 #include "playback/player/player_component.h"
 
 namespace tv {
@@ -49,8 +55,8 @@ struct Host : ::testing::Test {
 void doubleClick(QWidget* w, QPoint at) {
   QTest::mousePress(w, Qt::LeftButton, {}, at);
   QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
   QCoreApplication::sendEvent(w, &dbl);
   // Sent raw: QTest drops a release of a button it thinks is already up.
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
@@ -68,10 +74,10 @@ TEST_F(Host, DrawsTheSkinFromTheModel) {
   EXPECT_EQ(window.windowTitle(), "Telvane");
   const QImage shot = window.grab().toImage();
   EXPECT_TRUE(near(shot.pixel(548, 200), qRgb(0xA1, 0xB7, 0xDE), 12));  // background
-  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));           // idle player
-  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));           // channel panel
-  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));            // address toggle tile
-  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));  // title strip
+  EXPECT_TRUE(near(shot.pixel(270, 200), qRgb(0, 0, 0), 8));            // idle player
+  EXPECT_TRUE(near(shot.pixel(600, 200), qRgb(0, 0, 0), 8));            // channel panel
+  EXPECT_TRUE(near(shot.pixel(19, 68), qRgb(0, 0, 0), 30));             // address toggle tile
+  EXPECT_FALSE(near(shot.pixel(150, 8), qRgb(0xA1, 0xB7, 0xDE), 10));   // title strip
   // Hiding an element in the model uncovers what lies below it at the next paint.
   const QRgb exitNormal = shot.pixel(575, 37);
   app.form()["Image24"].Visible = false;
@@ -119,20 +125,172 @@ TEST_F(Host, TheAddressBoxTakesTypingAndItsDoubleClickEmptiesIt) {
   EXPECT_EQ(edit->text(), "");
 }
 
-TEST_F(Host, ScreenReadersCanNameWhatIsUnderThePointer) {
+// Each control once, whichever of its pictures is showing; pictures that only
+// decorate are not there.
+TEST_F(Host, ScreenReadersFindEachControlUnderThePointer) {
   QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
   ASSERT_NE(root, nullptr);
   const struct {
     QPoint at;
     const char* name;
-  } rows[] = {{{575, 37}, "exit button"}, {{370, 18}, "update channel"}, {{286, 19}, "sizing pad, centre"},
-              {{235, 12}, "always on top"}, {{25, 72}, "address toggle"}};
+    QAccessible::Role role;
+  } rows[] = {{{575, 37}, "Exit", QAccessible::Button},
+              {{370, 18}, "update channel", QAccessible::Button},
+              {{286, 19}, "window wider and taller", QAccessible::Button},
+              {{235, 12}, "always on top", QAccessible::CheckBox},
+              {{25, 72}, "open the address box", QAccessible::Button},
+              {{270, 200}, "player", QAccessible::Grouping}};
   for (const auto& r : rows) {
     QAccessibleInterface* child = root->childAt(window.mapToGlobal(r.at).x(), window.mapToGlobal(r.at).y());
     ASSERT_NE(child, nullptr) << r.name;
     EXPECT_EQ(child->text(QAccessible::Name).toStdString(), r.name);
-    EXPECT_EQ(child->role(), QAccessible::Button) << r.name;
+    EXPECT_EQ(child->role(), r.role) << r.name;
   }
+  // The exit button's highlighted look is the same object; the title strip and the logo are nobody.
+  const auto at = [&](QPoint p) { return root->childAt(window.mapToGlobal(p).x(), window.mapToGlobal(p).y()); };
+  QAccessibleInterface* exit = at({575, 37});
+  app.form()["Image24"].Visible = false;
+  window.afterEvent();
+  EXPECT_EQ(at({575, 37}), exit);
+  EXPECT_EQ(at({150, 8}), nullptr);
+  EXPECT_EQ(at({24, 16}), nullptr);
+}
+
+// Tab and Shift+Tab walk the skin's focus order, passing over what is hidden
+// or covered, and the window rings the painted element that has the focus.
+TEST_F(Host, TabWalksTheFocusOrder) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto focused = [this]() -> std::string {
+    if (const Element* e = window.focusedPainted()) return std::string(e->Name);
+    QWidget* w = QApplication::focusWidget();
+    if (w && w == list()) return "lstLines";
+    if (w && w == box()) return "Texturl";
+    return w ? "another widget" : "nothing";
+  };
+  ASSERT_EQ(focused(), "WindowsMediaPlayer1");
+  const QRect player = pixelRect(app.form()["WindowsMediaPlayer1"]);
+  const auto ringAt = [this](QPoint p) { return near(window.grab().toImage().pixel(p), qRgb(0xFF, 0xD2, 0x4A), 30); };
+  EXPECT_TRUE(ringAt(QPoint(player.left() - 1, 200)));
+  const struct {
+    Qt::Key key;
+    const char* then;
+  } steps[] = {
+      {Qt::Key_Tab, "lstLines"},  // no banner view yet; the play tile lies under the address toggle
+      {Qt::Key_Tab, "Picture1"},     {Qt::Key_Tab, "WindowsMediaPlayer1"}, {Qt::Key_Backtab, "Picture1"},
+      {Qt::Key_Space, "Picture2"},  // the address box opens; the play tile takes the toggle's place
+      {Qt::Key_Tab, "Texturl"},      {Qt::Key_Tab, "WindowsMediaPlayer1"}, {Qt::Key_Backtab, "Texturl"},
+      {Qt::Key_Backtab, "Picture2"},
+  };
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(focused(), step.then) << "after key " << step.key;
+  }
+  EXPECT_TRUE(app.form()["Texturl"].Visible);
+  EXPECT_FALSE(ringAt(QPoint(player.left() - 1, 200)));
+}
+
+// After its window is gone no accessible object of it answers, and nothing
+// it left behind reads freed memory (the sanitizer run checks that).
+TEST(HostLifetime, AccessibleObjectsDieWithTheirWindow) {
+  test::Log log;
+  test::FakeSystem system{log};
+  test::FakePlayer fakePlayer{log};
+  test::FakeDownloader downloader{log};
+  App app{system, fakePlayer, downloader};
+  PlayerComponent player{PlayerOptions{{"--aout=adummy"}}};
+  std::vector<QAccessible::Id> ids;
+  {
+    HostWindow window{app, player};
+    app.load();
+    app.form()["lstLines"].AddItem("One");
+    window.show();
+    window.afterEvent();
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(root, nullptr);
+    std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* i) {
+      for (int n = 0; n < i->childCount(); ++n) {
+        QAccessibleInterface* c = i->child(n);
+        ASSERT_NE(c, nullptr);
+        ids.push_back(QAccessible::uniqueId(c));
+        if (c->role() != QAccessible::WebDocument) collect(c);
+      }
+    };
+    collect(root);
+    ASSERT_GT(ids.size(), 20u);
+  }
+  for (QAccessible::Id id : ids) {
+    QAccessibleInterface* left = QAccessible::accessibleInterface(id);
+    if (!left) continue;
+    EXPECT_FALSE(left->isValid()) << left->text(QAccessible::Name).toStdString();
+    (void)left->rect();
+    (void)left->window();
+  }
+  QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+  for (int n = 0; n < application->childCount(); ++n)
+    EXPECT_NE(application->child(n)->text(QAccessible::Name), "Telvane");
+  // A second window is read from its own model.
+  HostWindow again{app, player};
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&again);
+  bool found = false;
+  for (int n = 0; n < root->childCount(); ++n) found = found || root->child(n)->text(QAccessible::Name) == "Exit";
+  EXPECT_TRUE(found);
+}
+
+// A name of 50 MB reaches the panel's rows, its tooltip and the name plate as
+// a bounded prefix, and the tooltip is the literal text, not markup.
+TEST_F(Host, AHugeNameIsShownAsABoundedPrefix) {
+  std::string huge = "<b>big</b> ";
+  huge.resize(50u << 20, 'x');
+  Element& panel = app.form()["lstLines"];
+  panel.AddItem(huge);
+  panel.ListIndex = 0;
+  panel.ToolTipText = huge;
+  app.form()["Label1"].Caption = huge;
+  window.afterEvent();
+  const QString row = list()->model()->index(0, 0).data().toString();
+  EXPECT_LE(row.size(), kShownChars + 1);
+  EXPECT_TRUE(row.startsWith("<b>big</b> xxx"));
+  EXPECT_TRUE(row.endsWith(QChar(0x2026)));
+  const QString tip = list()->viewport()->toolTip();
+  EXPECT_LT(tip.size(), 4 * kShownChars);
+  EXPECT_TRUE(tip.contains("&lt;b&gt;big&lt;/b&gt;")) << tip.left(80).toStdString();
+  EXPECT_FALSE(tip.contains("<b>"));
+  // The name plate is drawn (this would take many seconds with the whole name).
+  EXPECT_FALSE(window.grab().isNull());
+  // A screen reader is told the same prefix.
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+  int labels = 0;
+  for (int n = 0; n < root->childCount(); ++n) {
+    if (root->child(n)->role() != QAccessible::StaticText) continue;
+    ++labels;
+    EXPECT_LE(root->child(n)->text(QAccessible::Name).size(), kShownChars + 1);
+  }
+  EXPECT_EQ(labels, 1);
+}
+
+// A message quoting a server is shown as the text it is: a reason phrase with
+// markup neither grows the box nor loads an image.
+TEST_F(Host, MessagesArePlainText) {
+  QtWindowSystem windows;
+  windows.attach(&window);
+  const std::string reason = "<b><font size=7 color=red>BIG</font></b><img src=\"/x.png\" width=40000 height=40000>";
+  QString shownText;
+  Qt::TextFormat shownFormat = Qt::AutoText;
+  QSize shownSize;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shownText = box->text();
+    shownFormat = box->textFormat();
+    shownSize = box->sizeHint();
+    box->accept();
+  });
+  windows.showError("Channel list update", "The server answered 404 " + reason + ".");
+  EXPECT_EQ(shownFormat, Qt::PlainText);
+  EXPECT_EQ(shownText.toStdString(), "The server answered 404 " + reason + ".");
+  EXPECT_LT(shownSize.width(), 1200);
+  EXPECT_LT(shownSize.height(), 400);
 }
 
 }  // namespace

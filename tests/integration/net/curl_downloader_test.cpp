@@ -1,5 +1,7 @@
 // The downloader against a real HTTP server on 127.0.0.1: what comes back,
 // and that every way a fetch can go wrong is a failure with a reason.
+#include "platform/net/curl_downloader.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -12,8 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "platform/net/curl_downloader.h"
+#include <vector>
 
 #include "tests/support/loopback_port.h"
 
@@ -39,8 +40,8 @@ const std::string& empty() {
   static const std::string s;
   return s;
 }
-const std::string& trickled() {
-  static const std::string s(12, 's');
+const std::string& decoded() {
+  static const std::string s = "One\r\nTwo\r\n";
   return s;
 }
 
@@ -50,9 +51,7 @@ class TestServer {
     server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(binary(), "application/octet-stream");
     });
-    server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("", "text/plain");
-    });
+    server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     server_.Get("/404", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("error page", "text/plain");
@@ -75,9 +74,18 @@ class TestServer {
       released_.wait(lock, [this] { return stopping_; });
       res.set_content("too late", "text/plain");
     });
+    server_.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
+      // "One\r\nTwo\r\n", gzip-compressed.
+      static const std::string body(
+          "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xf3\xcf\x4b\xe5\xe5\x0a\x29\xcf\xe7\xe5\x02\x00\x74\x68"
+          "\x56\x6d\x0a\x00\x00\x00",
+          30);
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(body, "application/octet-stream");
+    });
     server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-      // 12 pieces 300 ms apart: longer in all than the 2 s time-out, but never
-      // idle for that long.
+      // 12 pieces 300 ms apart: never idle for long, but longer in all than
+      // the 2 s deadline.
       res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
         if (offset >= 12) {
           sink.done();
@@ -89,9 +97,8 @@ class TestServer {
     });
     server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/bytes"); });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/hostname");
-    });
+    server_.Get("/to-file",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
     server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(large(), "application/octet-stream");
     });
@@ -105,9 +112,8 @@ class TestServer {
       });
     });
     // Echoes the request target exactly as it arrived on the wire.
-    server_.Get("/echo/.*", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.target, "text/plain");
-    });
+    server_.Get("/echo/.*",
+                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.target, "text/plain"); });
 
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -137,10 +143,10 @@ class TestServer {
 
 struct Case {
   const char* name;
-  const char* path;           // on the test server; "refused" for a closed port
+  const char* path;  // on the test server; "refused" for a closed port
   bool ok;
   const std::string& (*bytes)();  // the document, when ok
-  const char* errorContains;  // when !ok
+  const char* errorContains;      // when !ok
   long timeout = 2;
   std::size_t maxBytes = tv::CurlDownloader::kDefaultMaxBytes;
 };
@@ -167,11 +173,12 @@ TestServer* Downloads::server_ = nullptr;
 TEST_P(Downloads, ReturnsTheDocumentOrSaysWhy) {
   const Case& c = GetParam();
   const std::string path = c.path;
-  const std::string url =
-      path == "refused" ? "http://127.0.0.1:" + std::to_string(tv::test::unusedLoopbackPort()) + "/list.txt" : server_->url(path);
+  const std::string url = path == "refused"
+                              ? "http://127.0.0.1:" + std::to_string(tv::test::unusedLoopbackPort()) + "/list.txt"
+                              : server_->url(path);
 
-  tv::CurlDownloader downloader(c.timeout, c.maxBytes);
-  const tv::Download d = downloader.OpenURL(url, 1);
+  tv::CurlDownloader downloader(nullptr, c.timeout, c.maxBytes);
+  const tv::Download d = downloader.fetch(url, 1);
 
   if (c.ok) {
     ASSERT_TRUE(d.ok) << d.error;
@@ -186,43 +193,122 @@ TEST_P(Downloads, ReturnsTheDocumentOrSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Downloads,
-    testing::Values(
-        Case{"binary_bytes_exactly", "/bytes", true, binary, ""},
-        Case{"empty_document", "/empty", true, empty, ""},
-        Case{"not_found", "/404", false, empty, "the server answered 404 Not Found"},
-        Case{"server_error", "/500", false, empty, "the server answered 500"},
-        Case{"not_modified_is_no_document", "/304", false, empty, "the server answered 304"},
-        Case{"cut_body", "/cut", false, empty, "cut off"},
-        Case{"silent_server", "/silent", false, empty, "no data for 2 seconds"},
-        Case{"slow_but_progressing", "/slow", true, trickled, ""},
-        Case{"refused_port", "refused", false, empty, "connection refused"},
-        Case{"redirect_followed", "/redirect", true, binary, ""},
-        Case{"redirect_loop", "/loop", false, empty, "too many redirects"},
-        Case{"redirect_to_local_file", "/to-file", false, empty, "only http:// and https://"},
-        Case{"large_document", "/large", true, large, "", 10},
-        Case{"announced_over_cap", "/bytes", false, empty, "larger than", 2, 10},
-        Case{"unannounced_over_cap", "/unannounced", false, empty, "larger than", 2, 2500}),
+    testing::Values(Case{"binary_bytes_exactly", "/bytes", true, binary, ""},
+                    Case{"empty_document", "/empty", true, empty, ""},
+                    Case{"not_found", "/404", false, empty, "the server answered 404 Not Found"},
+                    Case{"server_error", "/500", false, empty, "the server answered 500"},
+                    Case{"not_modified_is_no_document", "/304", false, empty, "the server answered 304"},
+                    Case{"cut_body", "/cut", false, empty, "cut off"},
+                    Case{"silent_server", "/silent", false, empty, "the document did not arrive within 2 seconds"},
+                    Case{"trickling_server", "/slow", false, empty, "the document did not arrive within 2 seconds"},
+                    Case{"gzip_decoded", "/gzip", true, decoded, ""},
+                    Case{"refused_port", "refused", false, empty, "connection refused"},
+                    Case{"redirect_followed", "/redirect", true, binary, ""},
+                    Case{"redirect_loop", "/loop", false, empty, "too many redirects"},
+                    Case{"redirect_to_local_file", "/to-file", false, empty, "only http:// and https://"},
+                    Case{"large_document", "/large", true, large, "", 10},
+                    Case{"announced_over_cap", "/bytes", false, empty, "larger than", 2, 10},
+                    Case{"unannounced_over_cap", "/unannounced", false, empty, "larger than", 2, 2500}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(DownloaderAddresses, SpacesAndUtf8AreEncodedOnTheWire) {
   setenv("no_proxy", "127.0.0.1", 1);
   TestServer server;
-  tv::CurlDownloader downloader(5);
-  const tv::Download d = downloader.OpenURL(server.url("/echo/Night Movies/ช่อง.asx"), 1);
+  tv::CurlDownloader downloader(nullptr, 5);
+  const tv::Download d = downloader.fetch(server.url("/echo/Night Movies/ช่อง.asx"), 1);
   ASSERT_TRUE(d.ok) << d.error;
   EXPECT_EQ(d.bytes, "/echo/Night%20Movies/%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87.asx");
 }
 
 TEST(DownloaderAddresses, OtherSchemesAndDataTypesAreRefused) {
-  tv::CurlDownloader downloader(2);
-  const tv::Download file = downloader.OpenURL("file:///etc/hostname", 1);
+  tv::CurlDownloader downloader(nullptr, 2);
+  const tv::Download file = downloader.fetch("file:///etc/hostname", 1);
   EXPECT_FALSE(file.ok);
   EXPECT_TRUE(file.bytes.empty());
   EXPECT_FALSE(file.error.empty());
 
-  const tv::Download wrongType = downloader.OpenURL("http://127.0.0.1:1/", 0);
+  const tv::Download wrongType = downloader.fetch("http://127.0.0.1:1/", 0);
   EXPECT_FALSE(wrongType.ok);
   EXPECT_FALSE(wrongType.error.empty());
+}
+
+// Stands in for the UI thread's event queue: what the downloader posts waits
+// here until the test runs it.
+class PostedQueue {
+ public:
+  tv::CurlDownloader::Post post() {
+    return [this](std::function<void()> f) {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(f));
+      ready_.notify_all();
+    };
+  }
+  // Runs the first posted function, waiting up to limit for it.
+  bool runOne(std::chrono::seconds limit) {
+    std::unique_lock lock(mutex_);
+    if (!ready_.wait_for(lock, limit, [this] { return !queue_.empty(); })) return false;
+    std::function<void()> f = std::move(queue_.front());
+    queue_.erase(queue_.begin());
+    lock.unlock();
+    f();
+    return true;
+  }
+  std::size_t waiting() {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<std::function<void()>> queue_;
+};
+
+// OpenURL returns at once and the result comes back through the queue, on
+// the thread that runs it.
+TEST(DownloaderInBackground, HandsTheResultToTheQueue) {
+  setenv("no_proxy", "127.0.0.1", 1);
+  TestServer server;
+  PostedQueue queue;
+  tv::CurlDownloader downloader(queue.post(), 5);
+  std::vector<tv::Download> results;
+  std::thread::id ranOn;
+  downloader.OpenURL(server.url("/bytes"), 1, [&](tv::Download d) {
+    ranOn = std::this_thread::get_id();
+    results.push_back(std::move(d));
+  });
+  downloader.OpenURL(server.url("/404"), 1, [&](tv::Download d) { results.push_back(std::move(d)); });
+  EXPECT_TRUE(results.empty());
+  ASSERT_TRUE(queue.runOne(10s));
+  ASSERT_TRUE(queue.runOne(10s));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  const bool firstOk = results[0].ok;
+  const tv::Download& ok = firstOk ? results[0] : results[1];
+  const tv::Download& missing = firstOk ? results[1] : results[0];
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ(ok.bytes, binary());
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.error.find("404"), std::string::npos);
+}
+
+// A downloader that goes away (the program ends) stops its waiting fetches
+// at once, long before their deadline, and their results never arrive.
+TEST(DownloaderInBackground, GoingAwayAbandonsWhatRuns) {
+  setenv("no_proxy", "127.0.0.1", 1);
+  TestServer server;
+  PostedQueue queue;
+  bool ran = false;
+  auto downloader = std::make_unique<tv::CurlDownloader>(queue.post(), 60);
+  downloader->OpenURL(server.url("/silent"), 1, [&](tv::Download) { ran = true; });
+  downloader->OpenURL(server.url("/slow"), 1, [&](tv::Download) { ran = true; });
+  std::this_thread::sleep_for(200ms);  // both requests under way
+  const auto start = std::chrono::steady_clock::now();
+  downloader.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "waited for the fetches instead of stopping them";
+  while (queue.runOne(0s)) {
+  }
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

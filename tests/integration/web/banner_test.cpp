@@ -1,14 +1,15 @@
 // The banner as the user meets it: the real web engine, loaded late from
 // libtelvane-banner.so into a frameless window, showing pages served over
 // loopback HTTP, clicked with real mouse events.
-#include "page_server.h"
-#include "platform/web/banner_loader.h"
+#include <gtest/gtest.h>
 
 #include <QColor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -16,14 +17,16 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "page_server.h"
+#include "platform/web/banner_loader.h"
 
 namespace tv::web::test {
 namespace {
@@ -35,172 +38,156 @@ constexpr auto kPatience = 20s;
 
 const QColor kBannerColour(0x2a, 0x7f, 0xd4);
 
-std::string page(const std::string& body, const std::string& script = {})
-{
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
-           "html,body{margin:0;height:100%;background:#2a7fd4}"
-           "a{display:block;width:100%;height:100%}</style></head><body>" +
-           body + "<script>" + script + "</script></body></html>";
+std::string page(const std::string& body, const std::string& script = {}) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+         "html,body{margin:0;height:100%;background:#2a7fd4}"
+         "a{display:block;width:100%;height:100%}</style></head><body>" +
+         body + "<script>" + script + "</script></body></html>";
 }
 
 // QTest::qWaitFor and qWait sleep between rounds of events, and the web
 // engine runs its own work on this thread's event loop, which they would
 // slow down many times over; so these keep the loop running.
-void runEventsFor(std::chrono::milliseconds time)
-{
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
+void runEventsFor(std::chrono::milliseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(time, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-    poll.start(10);
-    if (!condition())
-        loop.exec();
-    return condition();
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (condition()) loop.quit();
+  });
+  QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+  poll.start(10);
+  if (!condition()) loop.exec();
+  return condition();
 }
 
 // Stands in for the user's browser: receives what the banner hands to the desktop.
 class DesktopOpener : public QObject {
-    Q_OBJECT
-public:
-    DesktopOpener()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~DesktopOpener() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
+  Q_OBJECT
+ public:
+  DesktopOpener() {
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+  }
+  ~DesktopOpener() override {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  }
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened << url; }
 };
 
 // The main window's shape: a frameless 651 x 415 window with the banner's
 // 137 x 13 container where the resize layout puts it.
 class BannerTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        window_ = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
-        window_->resize(651, 415);
-        container_ = new QWidget(window_.get());
-        container_->setGeometry(351, 348, 137, 13);
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    window_->resize(651, 415);
+    container_ = new QWidget(window_.get());
+    container_->setGeometry(351, 348, 137, 13);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  QWidget* load(const std::string& url) {
+    banner_ = createBannerFrom(QStringLiteral(TELVANE_BANNER_MODULE), container_, QString::fromStdString(url));
+    return banner_;
+  }
+
+  QImage containerImage() const { return container_->grab().toImage(); }
+
+  bool showsBannerColour() const {
+    const QImage image = containerImage();
+    const QPoint probes[] = {{1, 1}, {68, 6}, {135, 11}};
+    for (QPoint p : probes) {
+      if (QColor(image.pixel(p * image.devicePixelRatio())) != kBannerColour) return false;
     }
+    return true;
+  }
 
-    QWidget* load(const std::string& url)
-    {
-        banner_ = createBannerFrom(QStringLiteral(TELVANE_BANNER_MODULE), container_, QString::fromStdString(url));
-        return banner_;
-    }
+  QUrl bannerUrl() const { return banner_ ? banner_->property("url").toUrl() : QUrl(); }
 
-    QImage containerImage() const { return container_->grab().toImage(); }
-
-    bool showsBannerColour() const
-    {
-        const QImage image = containerImage();
-        const QPoint probes[] = {{1, 1}, {68, 6}, {135, 11}};
-        for (QPoint p : probes) {
-            if (QColor(image.pixel(p * image.devicePixelRatio())) != kBannerColour)
-                return false;
-        }
-        return true;
-    }
-
-    QUrl bannerUrl() const { return banner_ ? banner_->property("url").toUrl() : QUrl(); }
-
-    std::unique_ptr<QWidget> window_;
-    QPointer<QWidget> container_;
-    QPointer<QWidget> banner_;
+  std::unique_ptr<QWidget> window_;
+  QPointer<QWidget> container_;
+  QPointer<QWidget> banner_;
 };
 
-TEST_F(BannerTest, ShowsThePageFillingItsContainer)
-{
-    PageServer server({{"/first.html", page("")}});
-    ASSERT_NE(load(server.url("/first.html")), nullptr);
-    EXPECT_EQ(banner_->parentWidget(), container_.data());
-    EXPECT_TRUE(waitFor([&] { return showsBannerColour(); })) << "corner pixel "
-        << QColor(containerImage().pixel(1, 1)).name().toStdString();
+TEST_F(BannerTest, ShowsThePageFillingItsContainer) {
+  PageServer server({{"/first.html", page("")}});
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  EXPECT_EQ(banner_->parentWidget(), container_.data());
+  EXPECT_TRUE(waitFor([&] { return showsBannerColour(); }))
+      << "corner pixel " << QColor(containerImage().pixel(1, 1)).name().toStdString();
 
-    // Resizing the container resizes the view with it.
-    container_->resize(200, 30);
-    EXPECT_TRUE(waitFor([&] { return banner_->size() == QSize(200, 30); }));
+  // Resizing the container resizes the view with it.
+  container_->resize(200, 30);
+  EXPECT_TRUE(waitFor([&] { return banner_->size() == QSize(200, 30); }));
 }
 
-TEST_F(BannerTest, FollowsTheServersRedirectsOnTheFirstLoad)
-{
-    PageServer server({{"/real.html", page("")}}, {{"/first.html", "/moved.html"}, {"/moved.html", "/real.html"}});
-    ASSERT_NE(load(server.url("/first.html")), nullptr);
-    EXPECT_TRUE(waitFor([&] { return showsBannerColour(); }));
-    EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/real.html"))));
+TEST_F(BannerTest, FollowsTheServersRedirectsOnTheFirstLoad) {
+  PageServer server({{"/real.html", page("")}}, {{"/first.html", "/moved.html"}, {"/moved.html", "/real.html"}});
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  EXPECT_TRUE(waitFor([&] { return showsBannerColour(); }));
+  EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/real.html"))));
 }
 
-TEST_F(BannerTest, PopUpsAndScriptNavigationsNeverLeaveThePage)
-{
-    PageServer server({{"/first.html",
-                        page("", "window.onload = function () {"
-                                 "  window.open('/popup.html');"
-                                 "  top.location = '/other.html';"
-                                 "  setTimeout(function () { new Image().src = '/done'; }, 200);"
-                                 "};")}});
-    DesktopOpener opener;
-    ASSERT_NE(load(server.url("/first.html")), nullptr);
-    ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
-    // Give a wrongly accepted navigation time to reach the server.
-    runEventsFor(500ms);
+TEST_F(BannerTest, PopUpsAndScriptNavigationsNeverLeaveThePage) {
+  PageServer server({{"/first.html", page("",
+                                          "window.onload = function () {"
+                                          "  window.open('/popup.html');"
+                                          "  top.location = '/other.html';"
+                                          "  setTimeout(function () { new Image().src = '/done'; }, 200);"
+                                          "};")}});
+  DesktopOpener opener;
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
+  // Give a wrongly accepted navigation time to reach the server.
+  runEventsFor(500ms);
 
-    EXPECT_FALSE(server.wasRequested("/popup.html"));
-    EXPECT_FALSE(server.wasRequested("/other.html"));
-    EXPECT_TRUE(opener.opened.isEmpty());
-    EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/first.html"))));
-    EXPECT_TRUE(showsBannerColour());
+  EXPECT_FALSE(server.wasRequested("/popup.html"));
+  EXPECT_FALSE(server.wasRequested("/other.html"));
+  EXPECT_TRUE(opener.opened.isEmpty());
+  EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/first.html"))));
+  EXPECT_TRUE(showsBannerColour());
 }
 
 struct LinkCase {
-    const char* name;
-    const char* target;
-    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << "target=" << c.target; }
+  const char* name;
+  const char* target;
+  friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << "target=" << c.target; }
 };
 
 class BannerLinkTest : public BannerTest, public testing::WithParamInterface<LinkCase> {};
 
-TEST_P(BannerLinkTest, ClickedLinkOpensInTheDesktopBrowserNotInTheBanner)
-{
-    PageServer server({{"/first.html",
-                        page(std::string("<a id=\"ad\" href=\"/elsewhere.html\" target=\"") + GetParam().target +
-                             "\"></a>")}});
-    DesktopOpener opener;
-    ASSERT_NE(load(server.url("/first.html")), nullptr);
-    ASSERT_TRUE(waitFor([&] { return showsBannerColour(); }));
-    ASSERT_TRUE(waitFor([&] { return banner_->focusProxy() != nullptr; }));
+TEST_P(BannerLinkTest, ClickedLinkOpensInTheDesktopBrowserNotInTheBanner) {
+  PageServer server({{"/first.html", page(std::string("<a id=\"ad\" href=\"/elsewhere.html\" target=\"") +
+                                          GetParam().target + "\"></a>")}});
+  DesktopOpener opener;
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return showsBannerColour(); }));
+  ASSERT_TRUE(waitFor([&] { return banner_->focusProxy() != nullptr; }));
 
-    // Chromium ignores clicks for about half a second after a page is
-    // shown (a user would not notice), so click, at a pace that makes no
-    // double click, until one is taken.
-    QWidget* renderWidget = banner_->focusProxy();
-    for (auto start = std::chrono::steady_clock::now();
-         opener.opened.isEmpty() && std::chrono::steady_clock::now() - start < kPatience;) {
-        QTest::mouseClick(renderWidget, Qt::LeftButton, {}, renderWidget->rect().center());
-        waitFor([&] { return !opener.opened.isEmpty(); }, 700ms);
-    }
-    ASSERT_FALSE(opener.opened.isEmpty()) << "no click was taken";
-    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl(QString::fromStdString(server.url("/elsewhere.html")))});
-    runEventsFor(300ms);
-    EXPECT_FALSE(server.wasRequested("/elsewhere.html"));
-    EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/first.html"))));
+  // Chromium ignores clicks for about half a second after a page is
+  // shown (a user would not notice), so click, at a pace that makes no
+  // double click, until one is taken.
+  QWidget* renderWidget = banner_->focusProxy();
+  for (auto start = std::chrono::steady_clock::now();
+       opener.opened.isEmpty() && std::chrono::steady_clock::now() - start < kPatience;) {
+    QTest::mouseClick(renderWidget, Qt::LeftButton, {}, renderWidget->rect().center());
+    waitFor([&] { return !opener.opened.isEmpty(); }, 700ms);
+  }
+  ASSERT_FALSE(opener.opened.isEmpty()) << "no click was taken";
+  EXPECT_EQ(opener.opened, QList<QUrl>{QUrl(QString::fromStdString(server.url("/elsewhere.html")))});
+  runEventsFor(300ms);
+  EXPECT_FALSE(server.wasRequested("/elsewhere.html"));
+  EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/first.html"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BannerLinkTest,
@@ -208,78 +195,147 @@ INSTANTIATE_TEST_SUITE_P(Targets, BannerLinkTest,
                                          LinkCase{"TopWindow", "_top"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BannerTest, ScriptClickedLinksOpenNothing)
-{
-    PageServer server({{"/first.html",
-                        page("<a id=\"self\" href=\"/self.html\"></a><a id=\"blank\" href=\"/blank.html\" "
-                             "target=\"_blank\"></a>",
-                             "window.onload = function () {"
-                             "  document.getElementById('blank').click();"
-                             "  document.getElementById('self').click();"
-                             "  setTimeout(function () { new Image().src = '/done'; }, 200);"
-                             "};")}});
-    DesktopOpener opener;
-    ASSERT_NE(load(server.url("/first.html")), nullptr);
-    ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
-    runEventsFor(500ms);
+TEST_F(BannerTest, ScriptClickedLinksOpenNothing) {
+  PageServer server({{"/first.html", page("<a id=\"self\" href=\"/self.html\"></a><a id=\"blank\" href=\"/blank.html\" "
+                                          "target=\"_blank\"></a>",
+                                          "window.onload = function () {"
+                                          "  document.getElementById('blank').click();"
+                                          "  document.getElementById('self').click();"
+                                          "  setTimeout(function () { new Image().src = '/done'; }, 200);"
+                                          "};")}});
+  DesktopOpener opener;
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
+  runEventsFor(500ms);
 
-    EXPECT_TRUE(opener.opened.isEmpty()) << opener.opened.first().toString().toStdString();
-    EXPECT_FALSE(server.wasRequested("/self.html"));
-    EXPECT_FALSE(server.wasRequested("/blank.html"));
+  EXPECT_TRUE(opener.opened.isEmpty()) << opener.opened.first().toString().toStdString();
+  EXPECT_FALSE(server.wasRequested("/self.html"));
+  EXPECT_FALSE(server.wasRequested("/blank.html"));
 }
 
-TEST_F(BannerTest, LeavesNoFilesBehind)
-{
-    // Cookies (every answer sets one), local storage and a database: all must stay in memory.
-    PageServer server({{"/first.html",
-                        page("", "document.cookie = 'mine=1; max-age=86400';"
-                                 "localStorage.setItem('k', 'v');"
-                                 "var r = indexedDB.open('db', 1);"
-                                 "r.onupgradeneeded = function () { r.result.createObjectStore('s'); };"
-                                 "r.onsuccess = function () { new Image().src = '/done'; };"
-                                 "r.onerror = function () { new Image().src = '/done'; };")}});
-    ASSERT_NE(load(server.url("/first.html")), nullptr);
-    ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
-    delete banner_.data();
-    runEventsFor(500ms);
+TEST_F(BannerTest, LeavesNoFilesBehind) {
+  // Cookies (every answer sets one), local storage and a database: all must stay in memory.
+  PageServer server({{"/first.html", page("",
+                                          "document.cookie = 'mine=1; max-age=86400';"
+                                          "localStorage.setItem('k', 'v');"
+                                          "var r = indexedDB.open('db', 1);"
+                                          "r.onupgradeneeded = function () { r.result.createObjectStore('s'); };"
+                                          "r.onsuccess = function () { new Image().src = '/done'; };"
+                                          "r.onerror = function () { new Image().src = '/done'; };")}});
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
+  delete banner_.data();
+  runEventsFor(500ms);
 
-    QStringList written;
-    QDirIterator files(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden | QDir::System,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext())
-        written << files.next();
-    EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char('\n')).toStdString();
+  QStringList written;
+  QDirIterator files(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden | QDir::System,
+                     QDirIterator::Subdirectories);
+  while (files.hasNext()) written << files.next();
+  EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(BannerLoaderTest, MissingPartsGiveNoBannerAndNoCrash)
-{
-    const QString module = QStringLiteral(TELVANE_BANNER_MODULE);
-    const QString address = QStringLiteral("http://127.0.0.1/first.html");
-    const struct {
-        const char* name;
-        QString library;
-        QString url;
-        const char* webEngineProcess;  // QTWEBENGINEPROCESS_PATH, or nullptr to leave it
-    } cases[] = {
-        {"no library", QStringLiteral("/nonexistent/libtelvane-banner.so"), address, nullptr},
-        {"no entry point", QStringLiteral("libz.so.1"), address, nullptr},
-        {"no address", module, QString(), nullptr},
-        // QtWebEngine itself would abort the program here.
-        {"no QtWebEngineProcess", module, address, "/nonexistent/QtWebEngineProcess"},
-    };
-    for (const auto& c : cases) {
-        QWidget container;
-        const QByteArray saved = qgetenv("QTWEBENGINEPROCESS_PATH");
-        if (c.webEngineProcess)
-            qputenv("QTWEBENGINEPROCESS_PATH", c.webEngineProcess);
-        EXPECT_EQ(createBannerFrom(c.library, &container, c.url), nullptr) << c.name;
-        EXPECT_TRUE(container.children().isEmpty()) << c.name;
-        if (saved.isEmpty())
-            qunsetenv("QTWEBENGINEPROCESS_PATH");
-        else
-            qputenv("QTWEBENGINEPROCESS_PATH", saved);
+// The renderer processes below this one: with or without the zygote, the web
+// engine starts them as our descendants.
+std::vector<int> renderers() {
+  std::map<int, int> parent;
+  std::vector<int> rendering;
+  QDirIterator procs(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+  while (procs.hasNext()) {
+    const QString dir = procs.next();
+    bool isPid = false;
+    const int pid = QFileInfo(dir).fileName().toInt(&isPid);
+    if (!isPid) continue;
+    QFile status(dir + QStringLiteral("/status"));
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("PPid:")) parent[pid] = line.mid(5).trimmed().toInt();
     }
-    EXPECT_EQ(createBannerFrom(module, nullptr, address), nullptr) << "no container";
+    QFile cmdline(dir + QStringLiteral("/cmdline"));
+    if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("--type=renderer")) rendering.push_back(pid);
+  }
+  std::vector<int> ours;
+  for (int pid : rendering) {
+    for (int p = pid; p > 1; p = parent.count(p) ? parent[p] : 0) {
+      if (p == QCoreApplication::applicationPid()) {
+        ours.push_back(pid);
+        break;
+      }
+    }
+  }
+  return ours;
+}
+
+struct HostilePage {
+  const char* name;
+  const char* script;
+  friend void PrintTo(const HostilePage& c, std::ostream* os) { *os << c.name; }
+};
+
+class BannerBudgetTest : public BannerTest, public testing::WithParamInterface<HostilePage> {};
+
+// A page that takes memory without end or spins a core is stopped: its
+// renderer is gone and the banner's place shows the window beneath it, while
+// the window's own events went on all the time.
+TEST_P(BannerBudgetTest, AHostilePageIsStoppedAndItsPlaceShowsTheWindow) {
+  PageServer server({{"/first.html", page("", GetParam().script)}});
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return showsBannerColour(); }));
+  ASSERT_FALSE(renderers().empty());
+
+  // A timer of the window's thread keeps firing meanwhile.
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(100);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(waitFor([&] { return banner_->isHidden(); }, 40s)) << "the page was not stopped";
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_TRUE(waitFor([&] { return renderers().empty(); }, 10s)) << "its renderer still runs";
+  EXPECT_GT(ticks, static_cast<int>(seconds * 10 / 2)) << "the window's events stalled";
+  const QColor beneath = window_->palette().color(QPalette::Window);
+  EXPECT_TRUE(waitFor([&] { return QColor(containerImage().pixel(1, 1)) == beneath; }))
+      << QColor(containerImage().pixel(1, 1)).name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, BannerBudgetTest,
+                         testing::Values(
+                             // ArrayBuffers live outside the script heap and its limit; 64 MB
+                             // every 100 ms, touched so that they are resident, up to 768 MB.
+                             HostilePage{"MemoryHog",
+                                         "var keep = []; var t = setInterval(function () {"
+                                         "  for (var i = 0; i < 64; i++) keep.push(new Uint8Array(1 << 20).fill(1));"
+                                         "  if (keep.length >= 768) clearInterval(t);"
+                                         "}, 100);"},
+                             HostilePage{"EndlessLoop", "setTimeout(function () { for (;;) {} }, 100);"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BannerLoaderTest, MissingPartsGiveNoBannerAndNoCrash) {
+  const QString module = QStringLiteral(TELVANE_BANNER_MODULE);
+  const QString address = QStringLiteral("http://127.0.0.1/first.html");
+  const struct {
+    const char* name;
+    QString library;
+    QString url;
+    const char* webEngineProcess;  // QTWEBENGINEPROCESS_PATH, or nullptr to leave it
+  } cases[] = {
+      {"no library", QStringLiteral("/nonexistent/libtelvane-banner.so"), address, nullptr},
+      {"no entry point", QStringLiteral("libz.so.1"), address, nullptr},
+      {"no address", module, QString(), nullptr},
+      // QtWebEngine itself would abort the program here.
+      {"no QtWebEngineProcess", module, address, "/nonexistent/QtWebEngineProcess"},
+  };
+  for (const auto& c : cases) {
+    QWidget container;
+    const QByteArray saved = qgetenv("QTWEBENGINEPROCESS_PATH");
+    if (c.webEngineProcess) qputenv("QTWEBENGINEPROCESS_PATH", c.webEngineProcess);
+    EXPECT_EQ(createBannerFrom(c.library, &container, c.url), nullptr) << c.name;
+    EXPECT_TRUE(container.children().isEmpty()) << c.name;
+    if (saved.isEmpty())
+      qunsetenv("QTWEBENGINEPROCESS_PATH");
+    else
+      qputenv("QTWEBENGINEPROCESS_PATH", saved);
+  }
+  EXPECT_EQ(createBannerFrom(module, nullptr, address), nullptr) << "no container";
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// Why an address did not play, as a cause the status can put in plain words.
+// Causes come from the engine's log (vlc_log_causes.h), from the trust rule
+// (a refused entry) and from the session itself (no answer, a lost stream).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+enum class Cause : std::uint8_t {
+  None,
+  NoAddress,          // nothing to open
+  NotFound,           // HTTP 404, 410
+  Refused,            // HTTP 401, 403: the server will not give it to us
+  ServerError,        // HTTP 5xx
+  ConnectionRefused,  // nothing listens at that host and port
+  UnknownHost,        // the host name does not resolve
+  NoAnswer,           // opened, then silence until the watchdog
+  BadPlaylist,        // a playlist that could not be read, or nothing playable in it
+  Unsupported,        // a format or codec this player cannot play
+  StreamLost,         // it played, then stopped coming and could not be reopened
+  NoSound,            // the picture plays; there is no sound device
+  LocalFile,          // trust rule: a remote playlist names a local file
+  LocalAddress,       // trust rule: a device, a capture, a listening port or another local scheme
+  BadAddress,         // the engine would not take the address
+  NoEngine,           // the video library did not start
+  CannotOpen,         // an error the log did not explain
+};
+
+// A cause and, for Unsupported, the format's short name ("WMV3", "hevc"), already
+// reduced to letters, digits and a few marks so that it is safe to show.
+struct Failure {
+  Cause cause = Cause::None;
+  std::string name{};
+};
+
+// The cause in plain words, lower case, without a full stop: "not on the server".
+std::string_view causeWords(Cause cause);
+
+// causeWords with the format's name where there is one:
+// "a format this player cannot play (WMV3)".
+std::string describe(const Failure& failure);
+
+}  // namespace tv

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The channel list update against a hostile channel server, through the real
+# program: a list that trickles in for longer than anyone waits (the window
+# keeps moving, painting and playing, and the exit button or the window
+# manager's close ends the program at once, writing nothing and showing nothing), an error whose reason phrase is
+# markup (shown as the literal text, in a box that fits the screen), and a
+# gzip-compressed list (stored and listed decoded).
+source "$(dirname "$0")/lib.sh"
+
+title='channel list update'
+# serve LIST_ROUTE: the hostile server with a moving start-up picture and the given list route.
+serve() {
+  cat >"$TMP/routes.json" <<EOF
+{"/tesmo/kestrix.asx": {"body": "<asx version=\"3.0\"><entry><ref href=\"http://127.0.0.1:8470/media/bench.ts\"/></entry></asx>"},
+ "/media/bench.ts": {"body_file": "$E2E_MEDIA/bench-640x480.ts", "headers": {"Content-Type": "video/mp2t"}},
+ "/tesmo/list.txt": $1}
+EOF
+  : >"$TMP/server.log"
+  start_hostile "$TMP/routes.json"
+}
+old_list() { mkdir -p "$APPDIR"; printf 'Old One\r\nOld Two\r\n' >"$APPDIR/list.txt"; cp "$APPDIR/list.txt" "$TMP/old.txt"; }
+player_area() { shot >/dev/null; convert "$TMP/last.png" -crop "200x150+$((WX + 100))+$((WY + 100))" -depth 8 txt:- | md5sum; }
+panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + 552))+$((WY + 49))" -depth 8 txt:- | md5sum; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# drag FROM_X FROM_Y DX DY: the left button pressed on a window pixel, moved, released.
+drag() {
+  geometry
+  local x=$((WX + $1)) y=$((WY + $2))
+  xdotool mousemove "$x" "$y"; settle 0.1
+  xdotool mousedown 1
+  for i in 1 2 3 4; do xdotool mousemove $((x + $3 * i / 4)) $((y + $4 * i / 4)); settle 0.05; done
+  xdotool mouseup 1
+}
+# moved_to X Y: the window stands at X, Y.
+moved_to() { geometry; [ "$WX,$WY" = "$1,$2" ]; }
+
+# --- A list that arrives one byte every half second, for 40 s.
+serve '{"body": "Trickled One\r\nTrickled Two\r\nTrickled Three\r\n", "trickle": [1, 0.5]}'
+old_list
+place_telvane
+launch_telvane
+click_at 370 18
+wait_for 10 server_saw 'GET /tesmo/list.txt' || fail "trickle: the request did not arrive"
+settle 1
+# The picture goes on changing while the list arrives.
+before=$(player_area)
+changed() { [ "$(player_area)" != "$before" ]; }
+wait_for 10 changed || fail "trickle: the picture stood still during the download"
+# The window follows a drag at once.
+geometry; x0=$WX; y0=$WY
+drag 150 8 40 30
+wait_for 1 moved_to $((x0 + 40)) $((y0 + 30)) || { geometry; fail "trickle: the window is at $WX,$WY after the drag, expected $((x0 + 40)),$((y0 + 30))"; }
+# ends_at_once ROW: the program ends within a second of now, with status 0,
+# and the update has written nothing and said nothing.
+ends_at_once() {
+  local start took status
+  start=$(now_ms)
+  while alive && [ $(($(now_ms) - start)) -lt 10000 ]; do sleep 0.02; done
+  took=$(($(now_ms) - start))
+  alive && fail "$1: the program still runs 10 s later"
+  set +e; wait "$TELVANE_PID"; status=$?; set -e
+  echo "$1 during the download: the program ended after $took ms, status $status"
+  [ "$status" = 0 ] || fail "$1: exit status $status"
+  [ "$took" -lt 1000 ] || fail "$1: the program took $took ms to end"
+  cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "$1: list.txt changed"
+  [ -z "$(ls "$APPDIR" | grep -v -e '^telvane$' -e '^list.txt$' -e '\.so$')" ] || fail "$1: files were left: $(ls "$APPDIR")"
+  [ -z "$(message_window "$title")" ] || fail "$1: a message was shown"
+}
+# The exit button ends the program at once.
+move_to 575 37
+xdotool click 1
+ends_at_once exit
+# So does the window manager's close (openbox: Alt+F4 on the focused window).
+launch_telvane
+click_at 370 18
+wait_for 10 sh -c "[ \$(grep -c 'GET /tesmo/list.txt' '$TMP/server.log') -ge 2 ]" || fail "close: the request did not arrive"
+xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
+xdotool key alt+F4
+ends_at_once close
+stop_server
+echo "ok: trickle"
+
+# --- An error whose reason phrase is markup: large red text and a huge local image if it were taken as such.
+serve '{"status": 404, "reason": "<b><font size=7 color=red>BIG RED</font></b><img src=\"/usr/share/pixmaps/debian-logo.png\" width=40000 height=40000>"}'
+old_list
+launch_telvane
+click_at 370 18
+wait_for 15 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "reason: no message was shown"
+settle 0.5
+box=$(message_window "$title")
+info=$(xwininfo -id "$box")
+bx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info"); by=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+bw=$(awk '/Width:/ {print $2}' <<<"$info"); bh=$(awk '/Height:/ {print $2}' <<<"$info")
+[ "$bw" -le 1280 ] && [ "$bh" -le 1024 ] || fail "reason: the message is ${bw}x${bh}, larger than the screen"
+shot >/dev/null
+red=$(convert "$TMP/last.png" -crop "${bw}x${bh}+${bx}+${by}" -fuzz 20% -fill black +opaque red -fill white -opaque red \
+  -format '%[fx:mean*w*h]' info:)
+[ "${red%.*}" -lt 10 ] || fail "reason: the message shows red text ($red red pixels): the reason phrase was taken as markup"
+close_message "$title" || fail "reason: the message did not close"
+cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "reason: list.txt changed"
+alive || fail "reason: the program ended"
+stop_telvane
+stop_server
+echo "ok: reason phrase"
+
+# --- A gzip-compressed list.
+serve '{"body": "Gzip One\r\nGzip Two\r\n", "gzip": true, "headers": {"Content-Type": "text/plain"}}'
+old_list
+launch_telvane
+geometry
+empty=$(panel)
+click_at 370 18
+printf 'Gzip One\r\nGzip Two\r\n' >"$TMP/decoded.txt"
+stored() { cmp -s "$APPDIR/list.txt" "$TMP/decoded.txt"; }
+wait_for 10 stored || fail "gzip: list.txt is not the decoded list ($(head -c 40 "$APPDIR/list.txt" | od -c | head -2))"
+filled() { [ "$(panel)" != "$empty" ]; }
+wait_for 10 filled || fail "gzip: the panel did not fill"
+[ -z "$(message_window "$title")" ] || fail "gzip: a message was shown"
+stop_telvane
+echo "ok: gzip"
+exit 0
