@@ -30,6 +30,7 @@ class BareWindow : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tv::timingPoint("main");
   QApplication application(argc, argv);
   BareWindow window;
   window.show();

@@ -9,6 +9,7 @@ import sys
 
 import figures
 import glass
+import launch_stages
 import playback_cost
 from harness import Session
 
@@ -102,6 +103,8 @@ def main():
         program, bare, startup = figures.launch(s, 2 * runs)
         notes.append(f"launch: Telvane {samples(program)}; bare window {samples(bare)} ms")
         notes.append(f"start-up stream, the program's URL set to its first frame drawn: {samples(startup)} ms")
+        stages = launch_stages.stages(s, runs)
+        notes.append("launch stages, ms from exec: " + ", ".join(f"{k} {v:.1f}" for k, v in stages.items()))
         t, r = med(program), med(bare)
         rows.append(("launch to first paint, ms", f"{t:.1f}", f"{r:.1f} bare window", f"{t / r:.2f}x", "<= 1.5x",
                      yes(t <= 1.5 * r)))
