@@ -11,7 +11,9 @@
 #include "app/addresses.h"
 #include "app/app.h"
 #include "platform/net/curl_downloader.h"
+#include "platform/qt/display_text.h"
 #include "platform/qt/host_window.h"
+#include "platform/qt/mpris.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/timing.h"
 #include "platform/web/banner_loader.h"
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("telvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Telvane"));
-  QApplication::setDesktopFileName(QStringLiteral("telvane"));
+  QApplication::setDesktopFileName(QStringLiteral("org.telvane.Telvane"));
   tv::timingPoint("application-made");
 
   tv::PlayerComponent player;
@@ -62,8 +64,12 @@ int main(int argc, char** argv) {
   QObject::connect(&player, &tv::PlayerComponent::frameReady, &bannerLater, [&bannerLater] {
     if (bannerLater.remainingTime() > 0) bannerLater.start(0);
   });
-  window.onFirstPaint = [&player, &bannerLater] {
+  // The desktop's media controls, with the name plate's text as what plays
+  // (as the plate shows it: a bounded prefix of what the server named).
+  tv::Mpris mpris(player, [&app] { return tv::displayText(app.form()["Label1"].Caption); });
+  window.onFirstPaint = [&player, &bannerLater, &mpris] {
     player.setURL(std::string(tv::addresses::startupStream));
+    mpris.publish();
     bannerLater.start(2000);
   };
   app.load();

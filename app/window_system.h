@@ -17,6 +17,8 @@ class WindowSystem {
   virtual void doEvents() = 0;
   // The folder of the program's executable.
   virtual std::string appPath() = 0;
+  // The user's data folder: $XDG_DATA_HOME, by default ~/.local/share.
+  virtual std::string dataPath() = 0;
   // Ends the program at once with exit status 0; no further handler runs.
   virtual void endProgram() = 0;
   // True once the program is ending (endProgram ran, or the window was

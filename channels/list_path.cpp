@@ -9,4 +9,11 @@ std::string listPath(std::string_view programDirectory) {
   return path;
 }
 
+std::string dataListPath(std::string_view dataFolder) {
+  if (dataFolder.empty()) return {};
+  std::string folder(dataFolder);
+  if (!folder.ends_with('/')) folder += '/';
+  return listPath(folder + "telvane");
+}
+
 }  // namespace tv

@@ -12,7 +12,18 @@ namespace tv {
 
 namespace {
 
-FileError errorFor(const std::string& path, int err) { return FileError{path, std::strerror(err)}; }
+FileError errorFor(const std::string& path, int err) { return FileError{path, std::strerror(err), err}; }
+
+bool refusesNewFiles(const FileError& e) { return e.code == EACCES || e.code == EPERM || e.code == EROFS; }
+
+// Makes each missing folder above path, for the user alone.
+std::optional<FileError> makeFoldersAbove(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errorFor(folder, errno);
+  }
+  return std::nullopt;
+}
 
 // Creates a new file beside path under a name nobody else uses. Returns -1
 // with errno set when the folder does not take a new file.
@@ -80,6 +91,26 @@ std::optional<FileError> replaceFile(const std::string& path, std::string_view b
   return std::nullopt;
 }
 
+Stored storeList(const std::string& besideProgram, const std::string& inDataFolder, std::string_view bytes) {
+  Stored stored;
+  std::optional<FileError> error = replaceFile(besideProgram, bytes);
+  if (!error) {
+    stored.path = besideProgram;
+    return stored;
+  }
+  stored.failures.push_back(std::move(*error));
+  if (!refusesNewFiles(stored.failures.back()) || inDataFolder.empty()) return stored;
+  error = makeFoldersAbove(inDataFolder);
+  if (!error) error = replaceFile(inDataFolder, bytes);
+  if (error) {
+    stored.failures.push_back(std::move(*error));
+    return stored;
+  }
+  stored.path = inDataFolder;
+  stored.inDataFolder = true;
+  return stored;
+}
+
 FileRead readFile(const std::string& path) {
   FileRead result;
   // O_NONBLOCK: opening a pipe put in the file's place must not wait for a writer.
@@ -94,7 +125,7 @@ FileRead readFile(const std::string& path) {
   else if (S_ISDIR(st.st_mode))
     result.error = errorFor(path, EISDIR);
   else if (!S_ISREG(st.st_mode))
-    result.error = FileError{path, "not a regular file"};
+    result.error = FileError{path, "not a regular file", 0};
   if (result.error) {
     ::close(fd);
     return result;

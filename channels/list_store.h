@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -13,6 +14,7 @@ namespace tv {
 struct FileError {
   std::string path;
   std::string reason;
+  int code = 0;  // the errno value, 0 when the reason is not the system's
 };
 
 // Makes the file at path hold exactly bytes. The bytes go to a new temporary
@@ -22,6 +24,22 @@ struct FileError {
 // umask). On failure nothing at path has changed (a folder there stays as it
 // was), the temporary file is removed, and the error is returned.
 std::optional<FileError> replaceFile(const std::string& path, std::string_view bytes);
+
+// Where the channel list was stored, and every place that refused it.
+struct Stored {
+  std::string path;                 // where the list is now; empty when nowhere
+  bool inDataFolder = false;        // the program's folder took no new file
+  std::vector<FileError> failures;  // in the order tried
+};
+
+// Stores the list beside the program with replaceFile(). When that folder
+// takes no new file at all (read-only, or not the user's: EACCES, EPERM,
+// EROFS), the list goes to inDataFolder instead, whose missing folders are
+// made first, for the user alone (0700); an empty inDataFolder means there is
+// no such place. Any other failure beside the program (no space left, a folder
+// named like the list) is reported as it is: the program's folder is the
+// list's place, and the data folder would hide that it is now stale.
+Stored storeList(const std::string& besideProgram, const std::string& inDataFolder, std::string_view bytes);
 
 struct FileRead {
   std::string bytes;               // the whole file, when error is empty

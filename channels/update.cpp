@@ -30,10 +30,13 @@ struct Loaded {
 // Reads the stored list back. When it was not stored, or cannot be read back,
 // the downloaded bytes stand in: they are what the file should hold, and the
 // user's channels are not lost because a cache file failed.
-Loaded readBack(const std::string& path, std::string downloaded, const std::optional<FileError>& saveError) {
-  if (saveError)
-    return {std::move(downloaded), "The channels were loaded, but the list could not be saved to " + saveError->path +
-                                       ": " + saveError->reason + "."};
+Loaded readBack(const std::string& path, std::string downloaded, const Stored& stored) {
+  if (stored.path.empty()) {
+    std::string problem = "The channels were loaded, but the list could not be saved";
+    for (std::size_t i = 0; i < stored.failures.size(); ++i)
+      problem += (i == 0 ? " to " : ", nor to ") + stored.failures[i].path + ": " + stored.failures[i].reason;
+    return {std::move(downloaded), problem + "."};
+  }
   FileRead back = readFile(path);
   if (back.error)
     return {std::move(downloaded), "The channels were loaded, but the saved list could not be read back from " +
@@ -49,9 +52,10 @@ void finishUpdate(Context& c, const std::string& address, Download download) {
   Form& f = c.Form1;
   // 7. Store only a document that arrived: a failed fetch leaves an existing
   // list.txt as it was. An empty document is an empty list and is stored like
-  // any other.
-  std::optional<FileError> saveError;
-  if (download.ok) saveError = replaceFile(f["txtFile1"].Text, download.bytes);
+  // any other. Where the program's folder takes no new file (an installed
+  // program), the list goes to the user's data folder instead.
+  Stored stored;
+  if (download.ok) stored = storeList(f["txtFile1"].Text, dataListPath(c.system.dataPath()), download.bytes);
   // 8-9. Unlock and restore the pointer before anything is said to the user.
   f["txtFile1"].Enabled = true;
   f["txtURL"].Enabled = true;
@@ -66,8 +70,8 @@ void finishUpdate(Context& c, const std::string& address, Download download) {
   }
 
   // 10-13. Read the list back from the file and append its lines to the panel.
-  f["txtFile"].Text = listPath(c.system.appPath());
-  const Loaded list = readBack(f["txtFile"].Text, std::move(download.bytes), saveError);
+  f["txtFile"].Text = stored.inDataFolder ? stored.path : listPath(c.system.appPath());
+  const Loaded list = readBack(f["txtFile"].Text, std::move(download.bytes), stored);
   Element& panel = f["lstLines"];
   for (std::string& name : channelNames(list.bytes)) panel.AddItem(std::move(name));
   if (!list.problem.empty()) c.system.showError(kTitle, list.problem);

@@ -5,11 +5,12 @@
 
 namespace tv {
 
-// Downloads the channel list, stores it as "list.txt" beside the program and
-// appends its lines to the channel panel. Returns once the download has
-// started; the steps after it run when the downloader hands the result back.
-// While the document arrives the window is busy (pressed look, locked boxes,
-// hourglass) but takes every input as usual.
+// Downloads the channel list, stores it as "list.txt" beside the program (or,
+// where that folder takes no new file, in the user's data folder) and appends
+// its lines to the channel panel. Returns once the download has started; the
+// steps after it run when the downloader hands the result back. While the
+// document arrives the window is busy (pressed look, locked boxes, hourglass)
+// but takes every input as usual.
 void Image15_Click(Context& c, const MouseArgs& a);
 // The update button's pressed look follows a press after the update (or
 // during it); a release after a failed download leaves the button ready.

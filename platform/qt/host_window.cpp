@@ -21,6 +21,7 @@
 #include "platform/qt/skin_focus.h"
 #include "platform/qt/timing.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/x11_icon.h"
 #include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
@@ -109,6 +110,10 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
     if (accessibility_) accessibility_->focusMoved(e);
   };
   afterEvent();
+  // The task bar has our icon from the moment the window is mapped: the
+  // native window is made now, before show(), to carry its smallest size.
+  create();
+  setNetWmIcon(windowHandle(), {drawIcon(kIconSizes.front())});
 }
 
 // The accessible objects go first, while everything they read still stands;
@@ -159,7 +164,12 @@ QWidget* HostWindow::makeNative(Element& e) {
   }
   if (e.Name == "Scriptlet1") {
     banner_ = new QWidget(this);
-    banner_->setAttribute(Qt::WA_NoSystemBackground);
+    // The skin's colour until the banner's page paints, and where it never
+    // does (no server, an error); the web view takes it from the palette.
+    QPalette pal = banner_->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(kFieldColour));
+    banner_->setPalette(pal);
+    banner_->setAutoFillBackground(true);
     // It takes the focus through its web view, once there is one.
     banner_->setFocusPolicy(Qt::NoFocus);
     banner_->setAccessibleName(qs(row.role));
@@ -219,6 +229,14 @@ void HostWindow::refreshRing() {
   update(ringDrawn_);
   update(now);
   ringDrawn_ = now;
+}
+
+void HostWindow::drawNow() {
+  afterEvent();
+  // The list view lays out new rows from a timer, which a message's own event
+  // loop would run only after the message is drawn.
+  if (list_) list_->doItemsLayout();
+  repaint();
 }
 
 void HostWindow::pointer(QMouseEvent* e) {
@@ -328,7 +346,7 @@ void HostWindow::paintEvent(QPaintEvent* e) {
     painted_ = true;
     timingPoint("first-paint");
     // The icon's larger sizes are drawn after the skin is on screen.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(windowIcon()); });
+    QTimer::singleShot(0, this, [this] { setNetWmIcon(windowHandle(), iconImages()); });
     if (onFirstPaint) QTimer::singleShot(0, this, [this] { onFirstPaint(); });
   }
   timingPoint("paint-end");

@@ -32,6 +32,10 @@ class HostWindow : public QWidget, public WindowBackend {
   // Brings the native widgets in line with the model and schedules a repaint.
   // Runs after every dispatched event; the event pump runs it too.
   void afterEvent();
+  // afterEvent(), then draws the window and its widgets at once, the channel
+  // panel's new rows included: what a handler did is on screen before a
+  // modal message takes over.
+  void drawNow();
   // Stops taking input: the program is ending.
   void end() { ended_ = true; }
   // Whether the program is ending: end() ran or the window was closed.

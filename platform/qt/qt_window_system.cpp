@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include "platform/qt/display_text.h"
@@ -44,6 +45,10 @@ void QtWindowSystem::later(std::function<void()> f) {
 
 std::string QtWindowSystem::appPath() { return QCoreApplication::applicationDirPath().toStdString(); }
 
+std::string QtWindowSystem::dataPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+}
+
 void QtWindowSystem::endProgram() {
   ending_ = true;
   if (window_) {
@@ -66,6 +71,9 @@ std::int32_t QtWindowSystem::SetWindowPos(std::uintptr_t hWnd, std::intptr_t ins
 void QtWindowSystem::showError(const std::string& title, const std::string& message) {
   // A message for a window that is gone would stand alone on the screen.
   if (ending()) return;
+  // What the handler has done so far (the channels it listed) is on screen
+  // behind the message, not only after it is closed.
+  if (window_) window_->drawNow();
   // The message may quote a server (a reason phrase): it is shown as the
   // text it is, never as markup that could load images or resize the box.
   QMessageBox box(QMessageBox::Warning, displayText(title), displayText(message), QMessageBox::Ok, window_);

@@ -1,7 +1,7 @@
 // The window-system services of the handlers on Qt: the clipboard, the screen's
-// mouse pointer, the event pump, the program's folder, ending the program,
-// keeping the window on top (the EWMH above state) and modal messages (plain
-// text).
+// mouse pointer, the event pump, the program's folder and the user's data
+// folder, ending the program, keeping the window on top (the EWMH above state)
+// and modal messages (plain text).
 #pragma once
 
 #include <functional>
@@ -24,6 +24,7 @@ class QtWindowSystem : public WindowSystem {
   void setMousePointer(int shape) override;
   void doEvents() override;
   std::string appPath() override;
+  std::string dataPath() override;
   void endProgram() override;
   bool ending() const override;
   // Sets or clears _NET_WM_STATE_ABOVE through the window's QWindow, which

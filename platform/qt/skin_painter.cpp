@@ -1,8 +1,11 @@
 #include "platform/qt/skin_painter.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/qt/display_text.h"
 #include "platform/qt/twips.h"
@@ -13,13 +16,39 @@ namespace tv {
 
 QFont skinFont(std::string_view family, float points, bool bold) {
   QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
-  // Missing faces ("Tahoma", "MS Sans Serif") fall back to a sans face that has Thai.
+  // Missing faces ("Tahoma", "MS Sans Serif") fall back to a sans face, and
+  // Thai to Loma, drawn for screen text: at the panel's 9 px its tone marks
+  // and upper vowels stay apart and its line holds them, where Noto Sans
+  // Thai, drawn for reading sizes, merges them into a pixel or two.
   f.setStyleHint(QFont::SansSerif);
-  f.setFamilies(
-      {f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai"), QStringLiteral("sans-serif")});
+  f.setFamilies({f.family(), QStringLiteral("Noto Sans"), QStringLiteral("Loma"), QStringLiteral("Noto Sans Thai"),
+                 QStringLiteral("sans-serif")});
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0f / 72.0f))));
   f.setBold(bold);
   return f;
+}
+
+qreal liftToFit(const QString& text, const QFont& font, QSize box, qreal dpr) {
+  if (text.isEmpty() || box.isEmpty()) return 0;
+  // Drawn as the label draws it, in a box twice as tall, to see every pixel.
+  QImage probe((QSizeF(box.width(), box.height() * 2) * dpr).toSize(), QImage::Format_Alpha8);
+  probe.setDevicePixelRatio(dpr);
+  probe.fill(0);
+  QPainter p(&probe);
+  p.setFont(font);
+  p.drawText(QRect(0, 0, box.width(), box.height() * 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  p.end();
+  int top = -1, bottom = -1;
+  for (int y = 0; y < probe.height(); ++y) {
+    const uchar* row = probe.constScanLine(y);
+    if (std::any_of(row, row + probe.width(), [](uchar a) { return a != 0; })) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  const int over = bottom + 1 - static_cast<int>(std::lround(box.height() * dpr));
+  if (top < 0 || over <= 0) return 0;
+  return std::min(over, top) / dpr;
 }
 
 SkinPainter::SkinPainter(qreal dpr) {
@@ -58,10 +87,17 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
       p.setFont(labelFont_);
       p.setPen(colour(row.foreground, QPalette::WindowText));
       if (const std::string_view prefix = shownBytes(e.Caption);
-          label_.width != r.width() || label_.size != e.Caption.size() || label_.prefix != prefix) {
-        label_ = {std::string(prefix), e.Caption.size(), r.width(), elidedDisplay(e.Caption, labelFont_, r.width())};
+          label_.box != r.size() || label_.dpr != p.device()->devicePixelRatioF() || label_.size != e.Caption.size() ||
+          label_.prefix != prefix) {
+        QString text = elidedDisplay(e.Caption, labelFont_, r.width());
+        const qreal lift = liftToFit(text, labelFont_, r.size(), p.device()->devicePixelRatioF());
+        label_ = {
+            std::string(prefix), e.Caption.size(), r.size(), p.device()->devicePixelRatioF(), std::move(text), lift};
       }
-      p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label_.text);
+      // The clip above holds the text to the label; drawText's own clip would
+      // cut the lifted text at the lifted box.
+      p.drawText(QRectF(r).translated(0, -label_.lift),
+                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, label_.text);
       break;
     case Kind::PictureBox: {
       p.setClipRect(r, Qt::IntersectClip);

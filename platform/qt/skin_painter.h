@@ -38,13 +38,21 @@ class SkinPainter {
   struct Shown {
     std::string prefix;
     std::size_t size = 0;
-    int width = -1;
+    QSize box;
+    qreal dpr = 0;
     QString text;
+    qreal lift = 0;  // pixels the text is drawn higher, so that nothing below its line is cut off
   };
   mutable Shown label_;
 };
 
 // The skin's fonts with a Thai-capable fallback, in pixels at 96 dpi.
 QFont skinFont(std::string_view family, float points, bool bold);
+
+// How much higher a one-line text drawn at the top of a box of this size (in
+// pixels, on a screen of `dpr`) must go so that no pixel of it falls below
+// the box, as far as the room above its highest pixel allows: Thai vowels and
+// tails below the line can reach past a box sized for Latin. 0 when it fits.
+qreal liftToFit(const QString& text, const QFont& font, QSize box, qreal dpr);
 
 }  // namespace tv

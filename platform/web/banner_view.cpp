@@ -272,6 +272,9 @@ QWidget* createBanner(QWidget* parent, const QUrl& url) {
   }
 
   auto* view = new BannerView(parent);
+  // Until the page paints, and where it never does, the banner keeps the
+  // container's colour rather than the web engine's white.
+  view->page()->setBackgroundColor(parent->palette().color(QPalette::Window));
 
   // Fill the container and follow its size.
   if (QLayout* layout = parent->layout()) {

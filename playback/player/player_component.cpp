@@ -374,6 +374,14 @@ void PlayerComponent::click(int part) {
   }
 }
 
+void PlayerComponent::play() {
+  if (state_ == State::Paused || state_ == State::Stopped || state_ == State::CannotPlay) togglePause();
+}
+
+void PlayerComponent::pause() {
+  if (state_ == State::Playing) togglePause();
+}
+
 void PlayerComponent::togglePause() {
   if (state_ == State::Paused) {
     paused_ = false;

@@ -76,6 +76,10 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void setMuted(bool muted);   // the mute button shows the new state
   void setVolume(int volume);  // 0..100
   void seek(double fraction);  // 0..1 of the length; only while there is a position bar
+  // For the desktop's media controls: play() resumes a pause or opens the
+  // address again after a stop; pause() pauses what plays. Otherwise nothing.
+  void play();
+  void pause();
 
   // Where the picture goes inside an area of this size (above the strip).
   QRect videoArea(QSize area) const;

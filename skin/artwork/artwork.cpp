@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QPixmap>
 #include <QRadialGradient>
 #include <QTransform>
 
@@ -19,7 +18,7 @@ namespace tv {
 namespace {
 
 // The skin's palette (0xAARRGGBB).
-constexpr QRgb kField = 0xFFA1B7DE;        // the background's flat field
+constexpr QRgb kField = kFieldColour;      // the background's flat field
 constexpr QRgb kBevelOuter = 0xFF979796;
 constexpr QRgb kBevelMiddle = 0xFFF6F8FC;
 constexpr QRgb kBevelInner = 0xFFC9D7F0;
@@ -548,10 +547,10 @@ QImage drawIcon(int pixels) {
   return image;
 }
 
-QIcon windowIcon() {
-  QIcon icon;
-  for (const int size : kIconSizes) icon.addPixmap(QPixmap::fromImage(drawIcon(size)));
-  return icon;
+std::vector<QImage> iconImages() {
+  std::vector<QImage> images;
+  for (const int size : kIconSizes) images.push_back(drawIcon(size));
+  return images;
 }
 
 }  // namespace tv

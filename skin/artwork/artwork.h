@@ -4,11 +4,11 @@
 // pictures look; their sizes come from skin/pictures.h.
 #pragma once
 
-#include <QIcon>
 #include <QImage>
 #include <QtGlobal>
 
 #include <array>
+#include <vector>
 
 #include "skin/pictures.h"
 
@@ -28,6 +28,10 @@ namespace tv {
 // Cost: well under a millisecond per picture, a few for the two large ones.
 QImage drawPicture(Picture id, qreal devicePixelRatio);
 
+// The skin's own colour, the background's flat field (0xAARRGGBB): what
+// stands where a part of the window has nothing to show yet.
+inline constexpr QRgb kFieldColour = 0xFFA1B7DE;
+
 // The sizes of the desktop icon, in pixels (the hicolor theme's usual sizes).
 inline constexpr std::array<int, 8> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -37,8 +41,7 @@ inline constexpr std::array<int, 8> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256}
 // pixels > 1024 counts as 1024.
 QImage drawIcon(int pixels);
 
-// The window's icon: drawIcon() at every size of kIconSizes. Needs a
-// QGuiApplication.
-QIcon windowIcon();
+// The window's icon: drawIcon() at every size of kIconSizes, smallest first.
+std::vector<QImage> iconImages();
 
 }  // namespace tv

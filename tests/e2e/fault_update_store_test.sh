@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The channel list update where the document arrives but is odd, or cannot be
 # stored: a 50 MB list and binary junk are stored as received and fill the
-# panel; a read-only program folder, a full disk and a folder named list.txt
-# give a message, keep what was there, and still fill the panel.
+# panel; a read-only program folder sends the list to the user's data folder
+# without a word; a full disk, a folder named list.txt and a read-only data
+# folder behind a read-only program folder give a message, keep what was
+# there, and fill the panel before the message shows.
 # Needs a mount namespace of its own (root), for the read-only and full folders.
 if [ -z "${TV_STORE_INSIDE:-}" ]; then
   export TV_STORE_INSIDE=1
@@ -12,6 +14,7 @@ source "$(dirname "$0")/lib.sh"
 
 panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + 552))+$((WY + 49))" -depth 8 txt:- | md5sum; }
 title='channel list update'
+message_shown() { [ -n "$(message_window "$title")" ]; }
 
 # update ROW MESSAGE: runs the update with the program already placed; MESSAGE
 # is yes when the row must end in a message. Checks that the panel filled.
@@ -24,19 +27,23 @@ update() {
   move_to 200 200
   click_at 370 18
   wait_for 30 server_saw 'GET /tesmo/list.txt 200' || fail "$row: no list was served"
+  filled() { [ "$(panel)" != "$before" ]; }
   if [ "$message" = yes ]; then
-    wait_for 30 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "$row: no message was shown"
+    wait_for 30 message_shown || fail "$row: no message was shown"
+    # The names are in the panel behind the message, not only after it.
+    filled || fail "$row: the panel was empty while the message showed"
     close_message "$title" || fail "$row: the message did not close"
   fi
   # The update blocks the program until the panel holds the names; a 50 MB
   # list takes a while on a busy machine.
-  filled() { [ "$(panel)" != "$before" ]; }
   wait_for 60 filled || fail "$row: the channel panel did not fill"
   alive || fail "$row: the program ended"
-  if [ "$message" = no ] && [ -n "$(message_window "$title")" ]; then fail "$row: a message was shown"; fi
+  # A message would follow the filled panel at once.
+  if [ "$message" = no ] && wait_for 2 message_shown; then fail "$row: a message was shown"; fi
   stop_telvane
 }
 
+read_only() { mount --bind "$1" "$1" && mount -o remount,bind,ro "$1"; }
 old_list() { printf 'Old One\r\nOld Two\r\n' >"$APPDIR/list.txt"; cp "$APPDIR/list.txt" "$TMP/old.txt"; }
 
 # Rows whose list is stored: exactly the bytes the server sends.
@@ -71,13 +78,30 @@ if mount --bind "$TMP" "$TMP" 2>/dev/null; then
   : >"$TMP/server.log"
   place_telvane
   old_list
-  mount --bind "$APPDIR" "$APPDIR"
-  mount -o remount,bind,ro "$APPDIR"
-  update read-only yes
+  curl -s http://127.0.0.1:8470/tesmo/list.txt >"$TMP/served.bin"
+  : >"$TMP/server.log"
+  read_only "$APPDIR"
+  update read-only no
   cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "read-only: the old list.txt changed"
+  cmp -s "$XDG_DATA_HOME/telvane/list.txt" "$TMP/served.bin" || fail "read-only: the list is not in the data folder"
   umount "$APPDIR"
   rm -rf "$APPDIR"
   echo "ok: read-only"
+
+  # Neither the program's folder nor the data folder takes the list.
+  rm -rf "$XDG_DATA_HOME"
+  mkdir -p "$XDG_DATA_HOME"
+  : >"$TMP/server.log"
+  place_telvane
+  old_list
+  read_only "$APPDIR"
+  read_only "$XDG_DATA_HOME"
+  update both-read-only yes
+  cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "both-read-only: the old list.txt changed"
+  [ -z "$(ls -A "$XDG_DATA_HOME")" ] || fail "both-read-only: something was written in the data folder"
+  umount "$APPDIR" "$XDG_DATA_HOME"
+  rm -rf "$APPDIR"
+  echo "ok: both-read-only"
   stop_server
 
   # A full disk: a small file system holds the program, the 50 MB list does not fit.

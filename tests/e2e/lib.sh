@@ -49,6 +49,8 @@ start_display() {
   wait_for 10 xdpyinfo || fail "Xvfb did not start"
   export XDG_RUNTIME_DIR=$TMP/run
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # The program's fallback place for list.txt: never the real home.
+  export XDG_DATA_HOME=$TMP/data
   openbox --sm-disable >"$TMP/openbox.log" 2>&1 &
   PIDS+=($!)
   wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "openbox did not start"

@@ -7,7 +7,13 @@ start_telvane
 geometry
 [ "$WW" = 651 ] && [ "$WH" = 415 ] || fail "window is ${WW}x$WH, expected 651x415"
 xprop -id "$WID" _NET_WM_NAME | grep -q '"Telvane"' || fail "title is not Telvane"
-xprop -id "$WID" _NET_WM_ICON | grep -q 'Icon (' || fail "no icon"
+# Our icon at every size, exactly as the artwork program draws it (the larger
+# sizes follow the first paint).
+our_icon() {
+  xprop -len 100000000 -notype -id "$WID" -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$TMP/icon.txt" &&
+    python3 "$(dirname "$0")/icon_check.py" "$TMP/icon.txt" "$ARTWORK_DIR/hicolor" >"$TMP/icon.out"
+}
+wait_for 10 our_icon || fail "the window's icon is not ours: $(cat "$TMP/icon.out")"
 xprop -id "$WID" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0' || fail "the window manager framed the window"
 
 # The start-up stream (solid blue) plays in the player's area under the name plate.
@@ -24,4 +30,9 @@ near "$(pixel 150 8)" a1b7de 10 && fail "the title strip is not drawn"
 banner() { shot >/dev/null; near "$(pixel 353 350)" 0b2d6b 30; }
 wait_for 20 banner || fail "the banner page does not show (pixel $(pixel 353 350))"
 alive || fail "the program ended"
+
+# At twice the size Qt would scale each icon size up; ours stay as drawn.
+stop_telvane
+QT_SCALE_FACTOR=2 launch_telvane
+wait_for 10 our_icon || fail "at 2x, the window's icon is not ours: $(cat "$TMP/icon.out")"
 exit 0

@@ -132,4 +132,70 @@ TEST_F(ChannelListStore, ReadFailuresAreErrorsNotWaits) {
   EXPECT_EQ(pipe.error->reason, "not a regular file");
 }
 
+// sysfs has no way to make a file: even root gets EACCES (or EROFS where it
+// is mounted read-only), as a user does in an installed program's folder.
+constexpr const char* kRefusingFolder = "/sys";
+
+TEST_F(ChannelListStore, StaysBesideTheProgramWhereItsFolderTakesTheFile) {
+  const std::string data = (dir / "data" / "telvane" / "list.txt").string();
+  const tv::Stored stored = tv::storeList(file, data, "A\r\n");
+  EXPECT_EQ(stored.path, file);
+  EXPECT_FALSE(stored.inDataFolder);
+  EXPECT_TRUE(stored.failures.empty());
+  EXPECT_EQ(slurp(file), "A\r\n");
+  expectOnlyEntry("list.txt");  // the data folder was not even made
+}
+
+TEST_F(ChannelListStore, GoesToTheDataFolderWhenTheProgramsFolderRefuses) {
+  const std::string beside = std::string(kRefusingFolder) + "/list.txt";
+  const fs::path data = dir / "home" / ".local" / "share" / "telvane" / "list.txt";
+  const mode_t old = ::umask(022);
+  const tv::Stored stored = tv::storeList(beside, data.string(), "A\r\nB");
+  ::umask(old);
+  ASSERT_EQ(stored.path, data.string());
+  EXPECT_TRUE(stored.inDataFolder);
+  ASSERT_EQ(stored.failures.size(), 1u);
+  EXPECT_EQ(stored.failures[0].path, beside);
+  EXPECT_EQ(slurp(data), "A\r\nB");
+  // Folders it made are the user's alone; the file has the default permissions.
+  EXPECT_EQ(fs::status(dir / "home" / ".local" / "share" / "telvane").permissions(), fs::perms(0700));
+  EXPECT_EQ(fs::status(dir / "home").permissions(), fs::perms(0700));
+  EXPECT_EQ(fs::status(data).permissions(), fs::perms(0644));
+  EXPECT_FALSE(fs::exists(beside));
+}
+
+struct Refusal {
+  const char* name;
+  const char* beside;  // the list beside the program, below the temporary folder unless absolute
+  const char* data;    // the list in the data folder, likewise; "" for none
+  std::size_t failures;
+};
+
+class ChannelListStoreRefusal : public ChannelListStore, public ::testing::WithParamInterface<Refusal> {};
+
+// Not stored anywhere: each place tried says why, in order, and nothing is left behind.
+TEST_P(ChannelListStoreRefusal, NamesEachPlaceTried) {
+  const Refusal& r = GetParam();
+  fs::create_directory(dir / "list.txt");  // a folder where a list would be
+  const std::string beside = (dir / r.beside).string();
+  const std::string data = *r.data ? (dir / r.data).string() : std::string();
+  const tv::Stored stored = tv::storeList(beside, data, "A");
+  EXPECT_TRUE(stored.path.empty());
+  EXPECT_FALSE(stored.inDataFolder);
+  ASSERT_EQ(stored.failures.size(), r.failures);
+  EXPECT_EQ(stored.failures[0].path, beside);
+  if (r.failures > 1) {
+    EXPECT_TRUE(stored.failures[1].path.starts_with(data.substr(0, data.find("/telvane"))));
+  }
+  expectOnlyEntry("list.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChannelListStoreRefusal,
+                         ::testing::Values(
+                             // A writable program folder stays the list's place: its failure is told, not hidden.
+                             Refusal{"ListIsAFolder", "list.txt", "data/telvane/list.txt", 1},
+                             Refusal{"BothRefuse", "/sys/list.txt", "/sys/telvane/list.txt", 2},
+                             Refusal{"NoDataFolder", "/sys/list.txt", "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -90,6 +90,7 @@ class FakeSystem : public tv::WindowSystem {
     ++calls;
     return answer;
   }
+  std::string dataPath() override { return dataFolder; }
   void endProgram() override {
     r_.note("endProgram");
     ended = true;
@@ -106,6 +107,7 @@ class FakeSystem : public tv::WindowSystem {
   }
 
   std::vector<std::string> appPaths;
+  std::string dataFolder;
   std::size_t calls = 0;
   int pointer = 0;
   std::vector<std::string> errors;
@@ -160,6 +162,7 @@ class ChannelServices : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     recorder.dir = pattern;
     system.appPaths = {pattern};
+    system.dataFolder = pattern + "/data";
   }
   void TearDown() override { fs::remove_all(recorder.dir); }
 
@@ -249,6 +252,20 @@ TEST_F(ChannelUpdate, LoadsTheFileNamedForReading) {
   EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "X"}));
 }
 
+// An installed program's folder takes no new file: the list goes to the
+// user's data folder without a word, and the panel is filled from there.
+TEST_F(ChannelUpdate, StoresInTheDataFolderWhereTheProgramsFolderRefuses) {
+  system.appPaths = {"/sys"};  // no file can be made there, even by root
+  downloader.answers = {tv::Download{true, "A\r\nB", {}}};
+  click();
+  EXPECT_TRUE(system.errors.empty()) << system.errors[0];
+  EXPECT_EQ(form["txtFile1"].Text, "/sys/list.txt");
+  EXPECT_EQ(form["txtFile"].Text, at("data/telvane/list.txt"));
+  EXPECT_EQ(slurp(dir() / "data" / "telvane" / "list.txt"), "A\r\nB");
+  EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "A", "B"}));
+  EXPECT_TRUE(done());
+}
+
 struct Failure {
   const char* name;
   bool downloads;          // the download works
@@ -257,6 +274,7 @@ struct Failure {
   bool listIsAFolder;
   const char* names;  // what the message must name, with $D for the temporary folder
   const char* reason;
+  const char* dataFolder = nullptr;  // the user's data folder, null for $D/data
 };
 
 class ChannelUpdateFailure : public ChannelUpdate, public ::testing::WithParamInterface<Failure> {};
@@ -272,6 +290,7 @@ TEST_P(ChannelUpdateFailure, TellsTheUserAndKeepsRunning) {
   }
   system.appPaths = {at(f.listFolder)};
   if (f.readFolder) system.appPaths.push_back(at(f.readFolder));
+  if (f.dataFolder) system.dataFolder = f.dataFolder;
   downloader.answers = {f.downloads ? tv::Download{true, "A\r\nB", {}} : kRefused};
   const auto disk = tree(dir());
 
@@ -311,7 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"ListIsAFolder", true, "", nullptr, true, "$D/list.txt", "Is a directory"},
         Failure{"ProgramFolderMissing", true, "gone", nullptr, false, "$D/gone/list.txt", "No such file or directory"},
         Failure{"ProgramFolderIsAFile", true, "plain", nullptr, false, "$D/plain/list.txt", "Not a directory"},
-        Failure{"StoredButNotReadBack", true, "", "gone", false, "$D/gone/list.txt", "No such file or directory"}),
+        Failure{"StoredButNotReadBack", true, "", "gone", false, "$D/gone/list.txt", "No such file or directory"},
+        Failure{"ProgramAndDataFolderRefuse", true, "/sys", nullptr, false,
+                "could not be saved to /sys/list.txt: ", ", nor to /sys/telvane: ", "/sys"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The button through the real pointer router and routing table, as the user

@@ -21,6 +21,7 @@ class FakeSystem : public WindowSystem {
   void setMousePointer(int shape) override { log_.add("pointer " + std::to_string(shape)); }
   void doEvents() override { log_.add("doEvents"); }
   std::string appPath() override { return dir; }
+  std::string dataPath() override { return dir + "/data"; }
   void endProgram() override {
     log_.add("end");
     ended = true;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QImage>
 
 #include <algorithm>
@@ -153,13 +152,14 @@ TEST(Artwork, PlayTrianglesStayInsideThePartTheBoxShows) {
 }
 
 TEST(Artwork, IconComesInEveryHicolorSize) {
-  const QIcon icon = tv::windowIcon();
-  const QList<QSize> sizes = icon.availableSizes();
-  for (const int n : tv::kIconSizes) {
+  const std::vector<QImage> images = tv::iconImages();
+  ASSERT_EQ(images.size(), tv::kIconSizes.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int n = tv::kIconSizes[i];
     SCOPED_TRACE(n);
-    EXPECT_TRUE(sizes.contains(QSize(n, n)));
-    const QImage image = tv::drawIcon(n);
+    const QImage& image = images[i];
     ASSERT_EQ(image.size(), QSize(n, n));
+    EXPECT_EQ(image, tv::drawIcon(n));
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(image.pixel(n / 2, n / 2)), 255);
   }

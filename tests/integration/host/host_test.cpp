@@ -4,20 +4,28 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "fakes.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/qt/skin_painter.h"
 #include "platform/qt/twips.h"
 #include "playback/player/player_component.h"
+#include "skin/skin_table.h"
 
 namespace tv {
 namespace {
@@ -108,6 +116,79 @@ TEST_F(Host, PanelInputReachesItsHandlersOnce) {
   // Enter on the panel plays nothing.
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(count("URL "), 2);
+}
+
+// Faces of the glyphs that draw `text` in `font`, fallbacks included.
+QStringList facesOf(const QString& text, const QFont& font, qreal* lineHeight = nullptr) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (lineHeight) *lineHeight = line.height();
+  QStringList faces;
+  for (const QGlyphRun& run : layout.glyphRuns()) faces << run.rawFont().familyName();
+  return faces;
+}
+
+// Thai in the panel and on the plate is drawn with a face made for small
+// screen text, in panel rows tall enough for the marks Thai stacks above and
+// below the line.
+TEST_F(Host, ThaiUsesTheScreenFaceInRowsThatHoldItsMarks) {
+  const QString name = QString::fromUtf8("ผู้ใหญ่ ที่นี่");
+  // A Latin name first: the rows are not sized by a line of Thai alone.
+  app.form()["lstLines"].AddItem("Night Movies");
+  app.form()["lstLines"].AddItem(name.toStdString());
+  window.afterEvent();
+  QListView* view = list();
+  ASSERT_NE(view, nullptr);
+  qreal lineHeight = 0;
+  const QStringList faces = facesOf(name, view->font(), &lineHeight);
+  EXPECT_TRUE(faces.contains("Loma")) << faces.join(", ").toStdString();
+  EXPECT_GE(view->visualRect(view->model()->index(1, 0)).height(), std::ceil(lineHeight));
+  const Font plate = skinRow("Label1").font;
+  const QStringList plateFaces = facesOf(name, skinFont(plate.family, plate.points, plate.bold));
+  EXPECT_TRUE(plateFaces.contains("Loma")) << plateFaces.join(", ").toStdString();
+}
+
+// Rows of `text` drawn at the top of a box, each row holding any ink; the box
+// cuts off what falls below it.
+int inkRows(const QString& text, const QFont& font, QSize box, qreal dpr, qreal lift) {
+  QImage image((QSizeF(box) * dpr).toSize(), QImage::Format_Alpha8);
+  image.setDevicePixelRatio(dpr);
+  image.fill(0);
+  QPainter p(&image);
+  p.setFont(font);
+  p.drawText(QRectF(QPointF(0, -lift), QSizeF(box)),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+  p.end();
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* row = image.constScanLine(y);
+    rows += std::any_of(row, row + image.width(), [](uchar a) { return a != 0; }) ? 1 : 0;
+  }
+  return rows;
+}
+
+// The name plate's text is lifted just enough that Thai marks below the line
+// are not cut off by the plate's edge; Latin names stay where they were.
+TEST(NamePlate, TextIsLiftedOnlyAsFarAsItsLowestMarksNeed) {
+  const Font font = skinRow("Label1").font;
+  const QFont plate = skinFont(font.family, font.points, font.bold);
+  const QSize box(137, 15);  // the plate's text box at 1x
+  const struct {
+    const char* text;
+    bool lifted;
+  } rows[] = {{"ผู้ใหญ่ ฎีกา ปู่", true}, {"ช่องหนึ่ง", false}, {"Telvane", false}, {"Night Movies", false}};
+  for (const qreal dpr : {1.0, 2.0}) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(r.text) + " at " + std::to_string(dpr));
+      const QString text = QString::fromUtf8(r.text);
+      const qreal lift = liftToFit(text, plate, box, dpr);
+      EXPECT_EQ(lift > 0, r.lifted) << lift;
+      const QSize tall(box.width(), box.height() * 2);
+      EXPECT_EQ(inkRows(text, plate, box, dpr, lift), inkRows(text, plate, tall, dpr, 0)) << "cut off";
+    }
+  }
 }
 
 TEST_F(Host, TheAddressBoxTakesTypingAndItsDoubleClickEmptiesIt) {

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The desktop's media controls: the real program on a private session bus,
+# driven over MPRIS2 with dbus-send as a panel or a media key would.
+# The bus runs inside the test's network namespace, where the program is.
+if [ -n "${TV_E2E_INSIDE:-}" ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+
+dest=org.mpris.MediaPlayer2.telvane
+path=/org/mpris/MediaPlayer2
+iface=org.mpris.MediaPlayer2.Player
+call() { dbus-send --session --print-reply --dest=$dest $path "$@"; }
+get() { call org.freedesktop.DBus.Properties.Get string:$iface "string:$1"; }
+status_is() { get PlaybackStatus | grep -q "string \"$1\""; }
+title_is() { get Metadata | grep -A1 '"xesam:title"' | grep -qF "string \"$1\""; }
+
+dbus-monitor --session "type='signal',path='$path',interface='org.freedesktop.DBus.Properties'" \
+  >"$TMP/signals.txt" 2>&1 &
+PIDS+=($!)
+start_server
+start_telvane
+
+wait_for 20 status_is Playing || fail "the start-up stream is not Playing over MPRIS: $(get PlaybackStatus)"
+title_is Telvane || fail "the title is not the name plate's text: $(get Metadata)"
+call org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:Identity | grep -q '"Telvane"' ||
+  fail "no Identity"
+
+call $iface.PlayPause >/dev/null || fail "PlayPause was refused"
+wait_for 10 status_is Paused || fail "PlayPause did not pause: $(get PlaybackStatus)"
+grep -q 'string "Paused"' "$TMP/signals.txt" || fail "no PropertiesChanged for the pause"
+call $iface.PlayPause >/dev/null
+wait_for 10 status_is Playing || fail "PlayPause did not resume: $(get PlaybackStatus)"
+call $iface.Stop >/dev/null
+wait_for 10 status_is Stopped || fail "Stop did not stop: $(get PlaybackStatus)"
+call $iface.Play >/dev/null
+wait_for 20 status_is Playing || fail "Play did not start again: $(get PlaybackStatus)"
+
+call org.freedesktop.DBus.Properties.Set string:$iface string:Volume variant:double:0.3 >/dev/null ||
+  fail "the volume could not be set"
+get Volume | grep -q 'double 0.3' || fail "the volume is not 0.3: $(get Volume)"
+grep -q 'double 0.3' "$TMP/signals.txt" || fail "no PropertiesChanged for the volume"
+
+# A channel from the panel: its name on the plate is the title.
+click_at 370 18
+wait_for 10 test -s "$APPDIR/list.txt" || fail "the update did not run"
+settle
+dblclick_at 590 54
+wait_for 10 title_is 'ช่องหนึ่ง' || fail "the title is not the channel's name: $(get Metadata)"
+grep -qF 'string "ช่องหนึ่ง"' "$TMP/signals.txt" || fail "no PropertiesChanged for the title"
+wait_for 20 status_is Playing || fail "the channel is not Playing: $(get PlaybackStatus)"
+alive || fail "the program ended"
+exit 0
