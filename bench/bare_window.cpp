@@ -32,6 +32,7 @@ class BareWindow : public QWidget {
 int main(int argc, char** argv) {
   tv::timingPoint("main");
   QApplication application(argc, argv);
+  tv::timingPoint("application-made");
   BareWindow window;
   window.show();
   return application.exec();

@@ -1,6 +1,6 @@
 """Where the launch's time goes: the program's time points from exec to its
 first paint (main entered, the application object made, the window and its
-parts made, shown, painted), beside the bare window's exec to main."""
+parts made, shown, painted), beside the bare window's main and application."""
 
 import os
 import statistics
@@ -10,8 +10,8 @@ STAGES = ("main", "application-made", "window-made", "shown", "first-paint")
 
 
 def stages(s, runs):
-    """Medians in ms from exec: {stage: ms}, with "bare main" for the reference."""
-    got = {name: [] for name in STAGES + ("bare main",)}
+    """Medians in ms from exec: {stage: ms}, with the reference's as "bare ..."."""
+    got = {name: [] for name in STAGES + ("bare main", "bare application-made")}
     for _ in range(runs):
         p = s.start_telvane()
         p.point("first-paint", timeout=20)
@@ -19,6 +19,8 @@ def stages(s, runs):
             got[name].append((p.point(name) - p.started_ns) / MS)
         s.stop(p)
         b = s.spawn([os.path.join(s.build, "bench", "bench_bare_window")], "bare")
-        got["bare main"].append((b.point("main", timeout=20) - b.started_ns) / MS)
+        b.point("first-paint", timeout=20)
+        for name in ("main", "application-made"):
+            got["bare " + name].append((b.point(name) - b.started_ns) / MS)
         s.stop(b)
     return {name: statistics.median(xs) for name, xs in got.items()}
