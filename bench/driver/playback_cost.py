@@ -93,11 +93,12 @@ def vlc(s, seconds, stream, window=True):
     return {"cpu": own + kids, "kids_cpu": kids, "pss": pss + kids_pss, "fps": shown / seconds}
 
 
-def run(s, media, rounds, seconds, start_server):
-    """Every stream in turn, each player once a round; returns
-    {stream: {"telvane": [...], "banner": [...], "cvlc": [...], "floor": [...]}}
-    (the banner's runs at 640x480 only)."""
-    got = {stream: {"telvane": [], "banner": [], "cvlc": [], "floor": []} for stream in STREAMS}
+def run(s, media, rounds, seconds, start_server, banner_pairs=2):
+    """Every stream in turn, each player once a round; then the banner's
+    share at 640x480 from pairs of runs without and with it, side by side.
+    Returns {stream: {"telvane": [...], "cvlc": [...], "floor": [...]}} and
+    {"plain": [...], "banner": [...]}."""
+    got = {stream: {"telvane": [], "cvlc": [], "floor": []} for stream in STREAMS}
     folders = {stream: start_up_media(s, media, stream) for stream in STREAMS}
     for _ in range(rounds):
         for stream in STREAMS:
@@ -105,10 +106,16 @@ def run(s, media, rounds, seconds, start_server):
             try:
                 runs = got[stream]
                 runs["telvane"].append(telvane(s, seconds, banner=False))
-                if stream == "640x480":
-                    runs["banner"].append(telvane(s, seconds, banner=True))
                 runs["cvlc"].append(vlc(s, seconds, stream))
                 runs["floor"].append(vlc(s, seconds, stream, window=False))
             finally:
                 s.stop(server)
-    return got
+    pairs = {"plain": [], "banner": []}
+    server = start_server(folders["640x480"])
+    try:
+        for _ in range(banner_pairs):
+            pairs["plain"].append(telvane(s, seconds, banner=False))
+            pairs["banner"].append(telvane(s, seconds, banner=True))
+    finally:
+        s.stop(server)
+    return got, pairs

@@ -54,8 +54,9 @@ def zap_rows(s, runs, notes):
     return rows
 
 
-def playback_rows(got, notes):
+def playback_rows(measured, notes):
     """CPU and frames shown per stream size, the banner's share, memory."""
+    got, pairs = measured
     rows = []
     for stream, runs in got.items():
         cpu = lambda who: med([x["cpu"] + x["kids_cpu"] for x in runs[who]])
@@ -71,7 +72,10 @@ def playback_rows(got, notes):
         rows.append(("  frames shown per second (of 25)", f"{fps('telvane'):.1f}", f"{fps('cvlc'):.1f} cvlc",
                      "-", ">= 24", yes(fps("telvane") >= 24)))
     runs = got["640x480"]
-    plain, banner = runs["telvane"], runs["banner"]
+    plain, banner = pairs["plain"], pairs["banner"]
+    notes.append("banner pairs, CPU without / with (program + web engine): "
+                 + "; ".join(f"{p['cpu']:.2f} / {b['cpu']:.2f} + {b['kids_cpu']:.2f}" for p, b in zip(plain, banner))
+                 + " s")
     own = med([x["cpu"] for x in banner]) - med([x["cpu"] for x in plain])
     web = med([x["kids_cpu"] for x in banner])
     rows.append(("banner's added CPU per 20 s: program + web engine, s", f"{own + web:.2f}",
@@ -136,7 +140,8 @@ def main():
         rows += zap_rows(s, runs, notes)
         s.stop(server)
 
-        print(f"playback cost ({long_runs} round(s) of 20 s per player and stream) ...", file=sys.stderr)
+        print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
+              file=sys.stderr)
         rows += playback_rows(playback_cost.run(s, media, long_runs, 20.0, s.start_server), notes)
     finally:
         s.close()
