@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   // (as the plate shows it: a bounded prefix of what the server named).
   tv::Mpris mpris(player, [&app] { return tv::displayText(app.form()["Label1"].Caption); });
   window.onFirstPaint = [&player, &bannerLater, &mpris] {
-    player.setURL(std::string(tv::addresses::startupStream));
+    player.setURL(std::string(tv::addresses::startupStream), tv::AddressOrigin::Server);
     mpris.publish();
     bannerLater.start(2000);
   };

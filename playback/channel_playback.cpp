@@ -15,7 +15,7 @@ std::string channelStreamAddress(const std::string& name) {
 
 void lstLines_DblClick(Context& c, const MouseArgs&) {
   c.system.clearClipboard();
-  c.WindowsMediaPlayer1.setURL(channelStreamAddress(c.Form1["lstLines"].text()));
+  c.WindowsMediaPlayer1.setURL(channelStreamAddress(c.Form1["lstLines"].text()), AddressOrigin::Server);
   c.Form1["Label1"].Caption = c.Form1["lstLines"].text();
 }
 
@@ -32,7 +32,7 @@ void Picture1_Click(Context& c, const MouseArgs&) {
 }
 
 void Picture2_Click(Context& c, const MouseArgs&) {
-  c.WindowsMediaPlayer1.setURL(c.Form1["Texturl"].Text);
+  c.WindowsMediaPlayer1.setURL(c.Form1["Texturl"].Text, AddressOrigin::Typed);
   c.Form1["Picture1"].Visible = true;
   c.Form1["Picture2"].Visible = false;
   c.Form1["Texturl"].Visible = false;

@@ -6,12 +6,17 @@
 
 namespace tv {
 
+// Who chose an address. What a server gives (a channel's playlist, the
+// start-up stream, and everything they lead to) may only lead to network
+// streams; what the user typed is the user's choice.
+enum class AddressOrigin { Server, Typed };
+
 class MediaPlayer {
  public:
   virtual ~MediaPlayer() = default;
   // Opens the address and plays it in place of what played before. Returns at
   // once; never blocks. The address is taken as given (plain spaces and all).
-  virtual void setURL(const std::string& url) = 0;
+  virtual void setURL(const std::string& url, AddressOrigin origin) = 0;
 };
 
 }  // namespace tv

@@ -29,6 +29,7 @@ struct Curl {
   decltype(&curl_free) free = find<decltype(&curl_free)>("curl_free");
   decltype(&curl_easy_init) easy_init = find<decltype(&curl_easy_init)>("curl_easy_init");
   decltype(&curl_easy_cleanup) easy_cleanup = find<decltype(&curl_easy_cleanup)>("curl_easy_cleanup");
+  decltype(&curl_easy_reset) easy_reset = find<decltype(&curl_easy_reset)>("curl_easy_reset");
   decltype(&curl_easy_setopt) easy_setopt = find<decltype(&curl_easy_setopt)>("curl_easy_setopt");
   decltype(&curl_easy_getinfo) easy_getinfo = find<decltype(&curl_easy_getinfo)>("curl_easy_getinfo");
   decltype(&curl_easy_strerror) easy_strerror = find<decltype(&curl_easy_strerror)>("curl_easy_strerror");
@@ -65,6 +66,10 @@ CURL* curl_easy_init() { return curl().easy_init ? curl().easy_init() : nullptr;
 
 void curl_easy_cleanup(CURL* handle) {
   if (curl().easy_cleanup) curl().easy_cleanup(handle);
+}
+
+void curl_easy_reset(CURL* handle) {
+  if (curl().easy_reset) curl().easy_reset(handle);
 }
 
 // Every option takes one argument, whose type the option's number range tells.

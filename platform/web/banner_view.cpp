@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -24,12 +25,14 @@
 #include <QWebEngineProfile>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "platform/web/banner_abi.h"
 #include "platform/web/frame_throttle.h"
@@ -227,8 +230,9 @@ class BannerView final : public QWebEngineView {
 // Holds the page's renderer to its budget. A page that stays over it is
 // stopped for good: its renderer is killed (a page that spins cannot be asked
 // to stop) and the view hidden, so the banner's place shows the window
-// beneath. Sampling reads a few small files in /proc once a second; the window
-// never waits on the renderer.
+// beneath. Sampling reads a few small files in /proc once a second and sends
+// the page a trivial script, which only a main thread that still runs its
+// tasks answers; the window never waits on the renderer.
 class RendererWatch final : public QObject {
  public:
   RendererWatch(QWebEnginePage* page, QWidget* view) : QObject(page), m_page(page), m_view(view) {
@@ -242,18 +246,41 @@ class RendererWatch final : public QObject {
     const auto now = Clock::now();
     const double seconds = std::chrono::duration<double>(now - m_last).count();
     m_last = now;
+    const bool answered = std::exchange(m_answered, false);
+    probe();
     if (pid != m_pid) {  // a new renderer (the first, or after a crash)
       m_pid = pid;
       m_rule = tv::web::BudgetRule();
     }
     const std::optional<tv::web::ProcessUsage> usage = tv::web::rendererUsage(pid);
     if (!usage) return;
-    if (const std::optional<std::string> over = m_rule.sample(*usage, seconds)) {
+    if (const std::optional<tv::web::Overrun> over = m_rule.sample(*usage, seconds, answered)) {
       m_timer.stop();
       m_view->hide();
       ::kill(static_cast<pid_t>(pid), SIGKILL);
-      std::fprintf(stderr, "telvane: the banner was stopped: its page used too much %s\n", over->c_str());
+      std::fprintf(stderr, "telvane: the banner was stopped: %s\n", reason(*over));
     }
+  }
+
+  void probe() {
+    // In a world of its own, which the page's script never sees. An answer
+    // may come late or, when its frame goes, never; each second asks again.
+    const QPointer<RendererWatch> self(this);
+    m_page->runJavaScript(QStringLiteral("1"), QWebEngineScript::ApplicationWorld, [self](const QVariant& result) {
+      if (self && result.isValid()) self->m_answered = true;
+    });
+  }
+
+  static const char* reason(tv::web::Overrun over) {
+    switch (over) {
+      case tv::web::Overrun::Memory:
+        return "its page used too much memory";
+      case tv::web::Overrun::Processor:
+        return "its page used too much processor";
+      case tv::web::Overrun::Silence:
+        return "its page stopped answering while it kept the processor busy";
+    }
+    return "";
   }
 
   using Clock = std::chrono::steady_clock;
@@ -262,6 +289,7 @@ class RendererWatch final : public QObject {
   QTimer m_timer;
   Clock::time_point m_last = Clock::now();
   qint64 m_pid = 0;
+  bool m_answered = false;
   tv::web::BudgetRule m_rule;
 };
 

@@ -45,15 +45,23 @@ std::optional<ProcessUsage> rendererUsage(long long pid) {
   return u;
 }
 
-std::optional<std::string> BudgetRule::sample(const ProcessUsage& now, double secondsSinceLast) {
+std::optional<Overrun> BudgetRule::sample(const ProcessUsage& now, double secondsSinceLast, bool answered) {
   memoryOver_ = now.residentBytes > budget_.maxResidentBytes ? memoryOver_ + 1 : 0;
+  if (answered) {
+    silent_ = 0;
+    silentCpu_ = 0;
+  } else {
+    ++silent_;
+  }
   if (last_ && secondsSinceLast > 0) {
-    const double cores = (now.cpuSeconds - last_->cpuSeconds) / secondsSinceLast;
-    cpuOver_ = cores > budget_.maxCores ? cpuOver_ + 1 : 0;
+    const double spent = now.cpuSeconds - last_->cpuSeconds;
+    cpuOver_ = spent / secondsSinceLast > budget_.maxCores ? cpuOver_ + 1 : 0;
+    if (!answered) silentCpu_ += spent;
   }
   last_ = now;
-  if (memoryOver_ >= budget_.memorySamples) return "memory";
-  if (cpuOver_ >= budget_.cpuSamples) return "processor";
+  if (memoryOver_ >= budget_.memorySamples) return Overrun::Memory;
+  if (cpuOver_ >= budget_.cpuSamples) return Overrun::Processor;
+  if (silent_ >= budget_.silentSamples && silentCpu_ >= budget_.silentCpuSeconds) return Overrun::Silence;
   return std::nullopt;
 }
 

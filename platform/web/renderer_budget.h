@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace tv::web {
 
@@ -15,6 +14,14 @@ struct Budget {
   // How many samples in a row (one a second) may be over before the page is stopped.
   int memorySamples = 3;
   int cpuSamples = 5;
+  // A page whose main thread answers none of the probes (one a second) for
+  // this many samples in a row, while its renderer spends this much processor
+  // time, is stuck in its own script. The renderer's own processor time is
+  // the clock: on a busy machine a looping page gets less than a core and
+  // takes longer to spend it, but it always does; a renderer the machine does
+  // not run at all takes nothing and is left alone.
+  int silentSamples = 5;
+  double silentCpuSeconds = 1.0;
 };
 
 struct ProcessUsage {
@@ -26,20 +33,24 @@ struct ProcessUsage {
 // on its command line): never another process that took its number.
 std::optional<ProcessUsage> rendererUsage(long long pid);
 
+enum class Overrun { Memory, Processor, Silence };
+
 // Fed one sample at a time; says when the process has stayed over a limit
 // for the budget's number of samples in a row.
 class BudgetRule {
  public:
   explicit BudgetRule(Budget budget = {}) : budget_(budget) {}
-  // secondsSinceLast: the wall time since the previous sample.
-  // Returns what was exceeded ("memory", "processor"), or nothing.
-  std::optional<std::string> sample(const ProcessUsage& now, double secondsSinceLast);
+  // secondsSinceLast: the wall time since the previous sample; answered:
+  // whether the page answered a probe since then.
+  std::optional<Overrun> sample(const ProcessUsage& now, double secondsSinceLast, bool answered);
 
  private:
   Budget budget_;
   std::optional<ProcessUsage> last_;
   int memoryOver_ = 0;
   int cpuOver_ = 0;
+  int silent_ = 0;
+  double silentCpu_ = 0;
 };
 
 }  // namespace tv::web

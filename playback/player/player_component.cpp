@@ -4,13 +4,21 @@
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
 #include "playback/player/wire_url.h"
+#include "playback/playlist/address_opener.h"
+#include "playback/playlist/stream_scheme.h"
+#include "platform/net/curl_stream.h"
 #include "platform/qt/timing.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+
+// Each new status text, for tests that watch the real program; off unless
+// asked for with QT_LOGGING_RULES="telvane.player.info=true".
+Q_LOGGING_CATEGORY(lcPlayer, "telvane.player", QtWarningMsg)
 
 namespace tv {
 
@@ -25,7 +33,11 @@ QString reasonOr(const std::string& text, const char* fallback) {
 }  // namespace
 
 PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), worker_(std::make_unique<SerialWorker>()) {
+    : QObject(parent),
+      options_(std::move(options)),
+      opener_(std::make_unique<CurlStreamOpener>()),
+      cancel_(std::make_shared<Cancellation>()),
+      worker_(std::make_unique<SerialWorker>()) {
   watchdog_.setSingleShot(true);
   reconnect_.setSingleShot(true);
   connect(&watchdog_, &QTimer::timeout, this, &PlayerComponent::onWatchdog);
@@ -56,13 +68,24 @@ void PlayerComponent::toEngine(std::function<void()> task) {
 
 PlayerComponent::~PlayerComponent() {
   latestTicket_ = ~std::uint64_t{0};  // whatever is still queued is stale
+  cancel_->cancel();                  // and a network wait on the worker ends
   worker_->post([this] { engine_.reset(); });  // a no-op when it never started
   worker_.reset();  // runs the release, then joins: no libvlc thread is left
 }
 
-void PlayerComponent::setURL(const std::string& url) {
+// Every new input makes the old one's events stale and ends its network waits.
+std::uint64_t PlayerComponent::newTicket() {
+  const std::uint64_t ticket = ++ticket_;
+  latestTicket_ = ticket;
+  cancel_->cancel();
+  cancel_ = std::make_shared<Cancellation>();
+  return ticket;
+}
+
+void PlayerComponent::setURL(const std::string& url, AddressOrigin origin) {
   timingPoint("url-set");
-  root_ = wireUrl(url);
+  root_ = url;
+  rootOrigin_ = origin;
   reconnectTry_ = 0;
   reconnect_.stop();
   pending_.clear();
@@ -75,17 +98,18 @@ void PlayerComponent::setURL(const std::string& url) {
 }
 
 void PlayerComponent::start(bool freshStream) {
-  std::string mrl;
+  StreamAddress route;
+  bool typed = false;
   if (freshStream || pending_.empty()) {
-    mrl = root_;
+    typed = rootOrigin_ == AddressOrigin::Typed;
+    route = typed ? routeTypedAddress(root_) : vetServerAddress(root_);
     entriesTried_ = 0;
   } else {
-    mrl = std::move(pending_.front());
+    route = vetServerAddress(pending_.front());
     pending_.pop_front();
   }
   ++entriesTried_;
-  const std::uint64_t ticket = ++ticket_;
-  latestTicket_ = ticket;
+  const std::uint64_t ticket = newTicket();
   itemPlayed_ = false;
   paused_ = false;
   lengthMs_ = timeMs_ = 0;
@@ -94,17 +118,50 @@ void PlayerComponent::start(bool freshStream) {
   if (freshStream) pictureSize_ = {};
   if (state_ != State::Reconnecting) setState(State::Opening);
   watchdog_.start(options_.openTimeoutMs);
-  toEngine([this, mrl = std::move(mrl), ticket] {
+  if (route.route == StreamRoute::Refused) {
+    // Skipped like an entry that cannot be opened, saying why.
+    toEngine([this, ticket] {
+      if (ticket == latestTicket_) engine_->stop();
+    });
+    fail(ticket, refusalText(route.refusal, Via::Playlist));
+    return;
+  }
+  toEngine([this, route = std::move(route), ticket, typed, cancel = cancel_] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
     engine_->stop();
     frames_.accept(ticket);
-    engine_->play(mrl, ticket);
+    const std::string wire = wireUrl(route.address);
+    // A server's mms:// stream is ASF; no other reader may look at its bytes.
+    if (route.route == StreamRoute::Player) return engine_->play(wire, ticket, typed ? "" : "asf");
+    OpenedAddress opened = openAddress(wire, *opener_, cancel);
+    if (ticket != latestTicket_) return;
+    switch (opened.kind) {
+      case OpenedAddress::Kind::Media:
+        engine_->playStream(std::move(opened.stream), cancel, opened.demux, opened.avformat, ticket);
+        break;
+      case OpenedAddress::Kind::Entries:
+        QMetaObject::invokeMethod(
+            this, [this, ticket, entries = std::move(opened.entries)] { onSubItems(ticket, entries); },
+            Qt::QueuedConnection);
+        break;
+      case OpenedAddress::Kind::Failed:
+        fail(ticket, opened.reason);
+        break;
+    }
   });
 }
 
+void PlayerComponent::fail(std::uint64_t ticket, std::string reason) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, event = EngineEvent{.kind = EngineEvent::Kind::Error, .ticket = ticket, .text = std::move(reason)}] {
+        onEvent(event);
+      },
+      Qt::QueuedConnection);
+}
+
 void PlayerComponent::stopEngine() {
-  const std::uint64_t ticket = ++ticket_;  // events of the old input are stale now
-  latestTicket_ = ticket;
+  newTicket();  // events of the old input are stale now
   watchdog_.stop();
   toEngine([this] { engine_->stop(); });
 }
@@ -137,6 +194,12 @@ void PlayerComponent::onEvent(const EngineEvent& e) {
     case K::LengthChanged: lengthMs_ = e.ms; break;
     case K::SeekableChanged: seekable_ = e.flag; break;
     case K::EndReached: itemEnded(); break;
+    case K::NoSound:
+      noSound_ = true;
+      toEngine([this] { engine_->dropSound(); });
+      noteStatus();
+      emit statusChanged();
+      break;
     case K::Error: itemFailed(reasonOr(e.text, "the address could not be opened")); break;
   }
 }
@@ -231,8 +294,17 @@ void PlayerComponent::setState(State state, QString reason) {
   const bool changed = state != state_ || reason != reason_;
   state_ = state;
   reason_ = std::move(reason);
-  emit repaintNeeded();
+  noteStatus();
   if (changed) emit statusChanged();
+}
+
+void PlayerComponent::noteStatus() {
+  if (lcPlayer().isInfoEnabled()) {
+    const QString text = statusText();
+    if (text != loggedStatus_) qCInfo(lcPlayer, "status %s", qUtf8Printable(text));
+    loggedStatus_ = text;
+  }
+  emit repaintNeeded();
 }
 
 QString PlayerComponent::statusText() const {
@@ -240,7 +312,7 @@ QString PlayerComponent::statusText() const {
     case State::Idle: return {};
     case State::Opening: return QStringLiteral("Opening…");
     case State::Buffering: return QStringLiteral("Buffering %1%").arg(bufferPercent_);
-    case State::Playing: return QStringLiteral("Playing");
+    case State::Playing: return noSound_ ? QStringLiteral("Playing (no sound output)") : QStringLiteral("Playing");
     case State::Paused: return QStringLiteral("Paused");
     case State::Stopped: return reason_.isEmpty() ? QStringLiteral("Stopped") : reason_;
     case State::Reconnecting:

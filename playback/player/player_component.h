@@ -31,7 +31,9 @@ class QPainter;
 
 namespace tv {
 
+class Cancellation;
 class SerialWorker;
+class StreamOpener;
 class VlcEngine;
 struct EngineEvent;
 
@@ -56,7 +58,10 @@ class PlayerComponent : public QObject, public MediaPlayer {
 
   // Plays `url` (taken as given; made valid on the wire here) in place of
   // what played before. Returns at once. An empty address is "cannot play".
-  void setURL(const std::string& url) override;
+  // http and https addresses are read by our own client; every address a
+  // server gave (playlist entries, redirects) must be a network stream, and
+  // one that is not is skipped like one that cannot be opened.
+  void setURL(const std::string& url, AddressOrigin origin) override;
 
   // Draws the current frame scaled into `area` above the control strip,
   // keeping the picture's aspect ratio (black bars), or black when there is
@@ -86,7 +91,8 @@ class PlayerComponent : public QObject, public MediaPlayer {
 
   State state() const { return state_; }
   // "Opening…", "Buffering 40%", "Playing", "Paused", "Stopped", "Ended",
-  // "Reconnecting (2/5)…", "Cannot play: <reason>".
+  // "Reconnecting (2/5)…", "Cannot play: <reason>"; "Playing (no sound
+  // output)" when no sound device could be opened.
   QString statusText() const;
   QImage currentFrame() const;  // the last frame at the picture's size, RGB32; null if none
   qint64 framesShown() const;   // frames delivered since the last setURL()
@@ -109,10 +115,13 @@ class PlayerComponent : public QObject, public MediaPlayer {
 
  private:
   void toEngine(std::function<void()> task);
+  std::uint64_t newTicket();
   void start(bool freshStream);
   void onEvent(const EngineEvent& event);
   void onFrame();
   void onSubItems(std::uint64_t ticket, const std::vector<std::string>& items);
+  // The input failed before libvlc saw it (any thread; handled on the UI thread).
+  void fail(std::uint64_t ticket, std::string reason);
   void progressed();
   void itemFailed(const QString& reason);
   void itemEnded();
@@ -121,6 +130,7 @@ class PlayerComponent : public QObject, public MediaPlayer {
   void cannotPlay(const QString& reason);
   void stopEngine();
   void setState(State state, QString reason = {});
+  void noteStatus();  // logs a new status text and asks for a repaint
   void onWatchdog();
   void click(int part);
   QSize pictureSize() const;
@@ -132,13 +142,16 @@ class PlayerComponent : public QObject, public MediaPlayer {
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
   bool engineStarted_ = false;            // its creation has been posted
+  std::unique_ptr<StreamOpener> opener_;  // our HTTP client, used on the worker
+  std::shared_ptr<Cancellation> cancel_;  // ends the waits of the current input's network reads
   std::unique_ptr<SerialWorker> worker_;  // declared last among the libvlc side: destroyed first
   std::atomic<std::uint64_t> latestTicket_{0};
   std::atomic<bool> framePending_{false};
 
   State state_ = State::Idle;
   QString reason_;
-  std::string root_;                 // the address as sent, to reopen after a drop
+  std::string root_;  // the address as given, to reopen after a drop
+  AddressOrigin rootOrigin_ = AddressOrigin::Server;
   std::deque<std::string> pending_;  // playlist entries still to try
   std::uint64_t ticket_ = 0;         // the input that is ours now
   bool itemPlayed_ = false;          // the current input showed a picture or time went on
@@ -148,6 +161,8 @@ class PlayerComponent : public QObject, public MediaPlayer {
   int reconnectTry_ = 0;
   int entriesTried_ = 0;            // inputs opened for this address, playlists included
   QSize pictureSize_;
+  bool noSound_ = false;  // no sound device: the picture plays without sound
+  QString loggedStatus_;
   QTimer watchdog_, reconnect_;
 
   int volume_ = 50;

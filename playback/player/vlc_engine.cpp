@@ -1,9 +1,12 @@
 #include "playback/player/vlc_engine.h"
 
 #include "playback/player/frame_buffer.h"
+#include "playback/playlist/remote_stream.h"
 
 #include <vlc/vlc.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +19,10 @@ struct VlcEngine::Shared {
   std::uint64_t ticket = 0;
   std::string lastError;
   EventSink sink;
+  bool noSound = false;        // no output could be opened: later inputs play without sound
+  bool noSoundPosted = false;  // said for the current input
+  bool soundDropped = false;   // the owner switched to the silent output (dropSound)
+  std::condition_variable soundSwitched;
 };
 
 namespace {
@@ -38,11 +45,38 @@ constexpr libvlc_event_e kEvents[] = {
 
 }  // namespace
 
-void VlcEngine::onLog(void* data, int level, const libvlc_log_t*, const char* fmt, std::va_list args) {
+void VlcEngine::onLog(void* data, int level, const libvlc_log_t* ctx, const char* fmt, std::va_list args) {
   if (level < LIBVLC_ERROR) return;  // the rest is noise for our status text
+  const char* module = nullptr;
+  libvlc_log_get_context(ctx, &module, nullptr, nullptr);
+  // The memory input's sibling modules complain about every input they are
+  // not made for; that is no cause.
+  if (module && std::strcmp(module, "imem") == 0) return;
+  auto* shared = static_cast<Shared*>(data);
+  // Without a sound device the decoder asks for an output again for every
+  // block of sound, and the sound library prints lines of its own each time.
+  if (std::strcmp(fmt, "failed to create audio output") == 0) {
+    EventSink sink;
+    EngineEvent event{.kind = EngineEvent::Kind::NoSound};
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->noSound = true;
+      if (!shared->noSoundPosted) {
+        shared->noSoundPosted = true;
+        event.ticket = shared->ticket;
+        sink = shared->sink;
+      }
+    }
+    if (sink) sink(std::move(event));
+    // The decoder has a burst of blocks queued at the start, and each would
+    // try again: it waits here (a moment at most) until the owner switched
+    // the output, which it does on another thread.
+    std::unique_lock lock(shared->mutex);
+    shared->soundSwitched.wait_for(lock, std::chrono::milliseconds(200), [shared] { return shared->soundDropped; });
+    return;
+  }
   char text[256];
   std::vsnprintf(text, sizeof text, fmt, args);
-  auto* shared = static_cast<Shared*>(data);
   std::lock_guard lock(shared->mutex);
   if (shared->lastError.empty()) shared->lastError = text;  // the first one names the cause
 }
@@ -64,6 +98,7 @@ VlcEngine::VlcEngine(const std::vector<std::string>& extraArgs, FrameBuffer& fra
 }
 
 VlcEngine::~VlcEngine() {
+  if (streamCancel_) streamCancel_->cancel();
   if (player_) {
     libvlc_media_player_stop(player_);
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
@@ -77,12 +112,13 @@ VlcEngine::~VlcEngine() {
   }
 }
 
-void VlcEngine::play(const std::string& mrl, std::uint64_t ticket) {
+void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::string& demux) {
   stop();
   {
     std::lock_guard lock(shared_->mutex);
     shared_->ticket = ticket;
     shared_->lastError.clear();
+    shared_->noSoundPosted = false;
   }
   if (!player_) {
     post({.kind = EngineEvent::Kind::Error, .text = "the video library did not start"});
@@ -94,6 +130,43 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket) {
     post({.kind = EngineEvent::Kind::Error, .text = "invalid address"});
     return;
   }
+  start(demux, {});
+}
+
+void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel,
+                           const std::string& demux, const std::string& avformat, std::uint64_t ticket) {
+  stop();
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->ticket = ticket;
+    shared_->lastError.clear();
+    shared_->noSoundPosted = false;
+  }
+  if (!player_) {
+    post({.kind = EngineEvent::Kind::Error, .text = "the video library did not start"});
+    return;
+  }
+  if (media_) libvlc_media_release(media_);
+  stream_ = std::move(stream);
+  streamCancel_ = std::move(cancel);
+  media_ =
+      libvlc_media_new_callbacks(instance_, &onStreamOpen, &onStreamRead, &onStreamSeek, &onStreamClose, stream_.get());
+  if (!media_) {
+    post({.kind = EngineEvent::Kind::Error, .text = "the video library did not start"});
+    return;
+  }
+  start(demux, avformat);
+}
+
+void VlcEngine::start(const std::string& demux, const std::string& avformat) {
+  if (!demux.empty()) libvlc_media_add_option(media_, (":demux=" + demux).c_str());
+  if (!avformat.empty()) libvlc_media_add_option(media_, (":avformat-format=" + avformat).c_str());
+  bool noSound = false;
+  {
+    std::lock_guard lock(shared_->mutex);
+    noSound = shared_->noSound;
+  }
+  if (noSound) libvlc_media_add_option(media_, ":no-audio");
   libvlc_media_player_set_media(player_, media_);
   if (libvlc_media_player_play(player_) != 0) {
     post({.kind = EngineEvent::Kind::Error, .text = takeError()});
@@ -101,10 +174,45 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket) {
   }
   libvlc_audio_set_volume(player_, volume_);
   libvlc_audio_set_mute(player_, muted_);
+  if (noSound) post({.kind = EngineEvent::Kind::NoSound});
 }
 
+int VlcEngine::onStreamOpen(void* opaque, void** data, std::uint64_t* size) {
+  auto* stream = static_cast<RemoteStream*>(opaque);
+  // libvlc may open the media again; the stream starts over then.
+  if (!stream->seek(0)) return -1;
+  *data = stream;
+  *size = stream->size().value_or(UINT64_MAX);
+  return 0;
+}
+
+ssize_t VlcEngine::onStreamRead(void* data, unsigned char* buffer, std::size_t length) {
+  return static_cast<RemoteStream*>(data)->read(reinterpret_cast<char*>(buffer), length);
+}
+
+int VlcEngine::onStreamSeek(void* data, std::uint64_t offset) {
+  return static_cast<RemoteStream*>(data)->seek(offset) ? 0 : -1;
+}
+
+void VlcEngine::onStreamClose(void*) {}  // the stream is ours; it goes with the next input
+
 void VlcEngine::stop() {
+  // A read waiting on the network would hold up libvlc's stop.
+  if (streamCancel_) streamCancel_->cancel();
   if (player_) libvlc_media_player_stop(player_);
+  stream_.reset();  // libvlc's input is gone: nothing reads it any more
+  streamCancel_.reset();
+}
+
+void VlcEngine::dropSound() {
+  // The silent output takes the place of the one that failed at once, for
+  // what plays now; later inputs are not decoded for sound at all.
+  if (player_) libvlc_audio_output_set(player_, "adummy");
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->soundDropped = true;
+  }
+  shared_->soundSwitched.notify_all();
 }
 
 void VlcEngine::setPaused(bool paused) {

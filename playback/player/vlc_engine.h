@@ -7,7 +7,10 @@
 // few milliseconds. Events and frames arrive on libvlc's own threads.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +27,9 @@ typedef struct vlc_log_t libvlc_log_t;
 
 namespace tv {
 
+class Cancellation;
 class FrameBuffer;
+class RemoteStream;
 
 struct EngineEvent {
   enum class Kind {
@@ -32,11 +37,12 @@ struct EngineEvent {
     Buffering,       // percent: cache fill 0..100
     Playing,
     Paused,
-    EndReached,      // the input ended (or was a playlist that is now parsed)
-    Error,           // text: the last error libvlc logged, may be empty
-    TimeChanged,     // ms: play time
-    LengthChanged,   // ms: duration, 0 when unknown (live)
-    SeekableChanged  // flag
+    EndReached,       // the input ended (or was a playlist that is now parsed)
+    Error,            // text: the last error libvlc logged, may be empty
+    TimeChanged,      // ms: play time
+    LengthChanged,    // ms: duration, 0 when unknown (live)
+    SeekableChanged,  // flag
+    NoSound           // no sound output could be opened; the picture plays on without sound
   };
   Kind kind;
   std::uint64_t ticket = 0;  // the play() this event belongs to
@@ -63,10 +69,22 @@ class VlcEngine {
   bool ok() const { return player_ != nullptr; }
 
   // Stops what plays and starts `mrl` (already valid on the wire). Events of
-  // this input carry `ticket`. Volume and mute are applied to it.
-  void play(const std::string& mrl, std::uint64_t ticket);
+  // this input carry `ticket`. Volume and mute are applied to it. `demux`,
+  // when given, is the only demultiplexer libvlc may use for it.
+  void play(const std::string& mrl, std::uint64_t ticket, const std::string& demux = {});
+  // The same for a stream our own client already opened: libvlc reads its
+  // bytes through callbacks, read by `demux` alone (with `avformat` the
+  // format, when demux is "avformat"), so that libvlc itself never opens an
+  // address or probes the bytes with readers that fetch addresses on their
+  // own. `cancel` ends a read that waits on the network when stop() comes.
+  void playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel, const std::string& demux,
+                  const std::string& avformat, std::uint64_t ticket);
   // Stops playback; returns once no frame or event of the old input can come.
   void stop();
+  // After a NoSound event: switches what plays to a silent output, so that
+  // libvlc stops trying to open a device for every block of sound (and the
+  // sound library stops printing why); later inputs are played without sound.
+  void dropSound();
   void setPaused(bool paused);
   void setVolume(int percent);  // 0..100
   void setMuted(bool muted);
@@ -86,6 +104,11 @@ class VlcEngine {
   static void* onLock(void* opaque, void** planes);
   static void onDisplay(void* opaque, void* picture);
   static void onLog(void* shared, int level, const libvlc_log_t* ctx, const char* fmt, std::va_list args);
+  static int onStreamOpen(void* opaque, void** data, std::uint64_t* size);
+  static ssize_t onStreamRead(void* data, unsigned char* buffer, std::size_t length);
+  static int onStreamSeek(void* data, std::uint64_t offset);
+  static void onStreamClose(void* data);
+  void start(const std::string& demux, const std::string& avformat);  // plays media_
   void post(EngineEvent event);
   std::string takeError();
 
@@ -95,6 +118,8 @@ class VlcEngine {
   libvlc_instance_t* instance_ = nullptr;
   libvlc_media_player_t* player_ = nullptr;
   libvlc_media_t* media_ = nullptr;
+  std::unique_ptr<RemoteStream> stream_;  // what media_ reads, when it is ours
+  std::shared_ptr<Cancellation> streamCancel_;
   int volume_ = 50;
   bool muted_ = false;
 };

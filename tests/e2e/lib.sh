@@ -88,8 +88,9 @@ place_telvane() {
   return 0
 }
 # launch_telvane: runs the program already in $APPDIR and waits for its window.
+# TELVANE_WRAP, when set, is a command line the program runs under (strace ...).
 launch_telvane() {
-  "$APPDIR/telvane" >"$TMP/telvane.log" 2>&1 &
+  ${TELVANE_WRAP:-} "$APPDIR/telvane" >"$TMP/telvane.log" 2>&1 &
   TELVANE_PID=$!
   PIDS+=($TELVANE_PID)
   WID=""

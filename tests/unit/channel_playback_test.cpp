@@ -103,7 +103,7 @@ TEST(AddressEntry, OpensPlaysAsTypedAndClosesAcrossAResize) {
   EXPECT_FALSE(rig["Texturl"].Visible);
   EXPECT_TRUE(rig["Picture2"].Visible);
   rig.click(300, 1000);  // Picture2 plays the hidden box's text
-  EXPECT_EQ(rig.log.calls.back(), "URL  mms://host/a b ");
+  EXPECT_EQ(rig.log.calls.back(), "typed URL  mms://host/a b ");
   EXPECT_TRUE(rig["Picture1"].Visible);
   EXPECT_FALSE(rig["Picture2"].Visible);
   EXPECT_EQ(rig["Texturl"].Text, " mms://host/a b ");
@@ -121,7 +121,7 @@ TEST(AddressEntry, DoubleClickOnTheBoxEmptiesItAndNothingElse) {
   EXPECT_TRUE(rig["Texturl"].Visible);
   EXPECT_EQ(rig.log.calls.size(), calls);
   rig.click(300, 1000);
-  EXPECT_EQ(rig.log.calls.back(), "URL ");
+  EXPECT_EQ(rig.log.calls.back(), "typed URL ");
 }
 
 }  // namespace

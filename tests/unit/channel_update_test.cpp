@@ -147,7 +147,7 @@ class FakeDownloader : public tv::Downloader {
 
 class NoPlayer : public tv::MediaPlayer {
  public:
-  void setURL(const std::string& url) override { ADD_FAILURE() << "the update played " << url; }
+  void setURL(const std::string& url, tv::AddressOrigin) override { ADD_FAILURE() << "the update played " << url; }
 };
 
 const std::string kAddress(tv::addresses::listAddress);

@@ -44,8 +44,8 @@ class FakeSystem : public WindowSystem {
 class FakePlayer : public MediaPlayer {
  public:
   explicit FakePlayer(Log& log) : log_(log) {}
-  void setURL(const std::string& url) override {
-    log_.add("URL " + url);
+  void setURL(const std::string& url, AddressOrigin origin) override {
+    log_.add((origin == AddressOrigin::Typed ? "typed URL " : "URL ") + url);
     if (onURL) onURL();
   }
   std::function<void()> onURL;

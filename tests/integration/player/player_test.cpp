@@ -234,7 +234,7 @@ TEST_P(PlayerPlays, DeliversFramesOfTheStreamColour) {
   QObject::connect(&player, &tv::PlayerComponent::frameReady, [&] { ++frames; });
   QElapsedTimer t;
   t.start();
-  player.setURL(url(GetParam().path));
+  player.setURL(url(GetParam().path), tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.framesShown() > 0; })) << player.statusText().toStdString();
   std::printf("[ first frame ] %s after %lld ms\n", GetParam().path, static_cast<long long>(t.elapsed()));
   expectPlays(player, GetParam().colour);
@@ -265,14 +265,14 @@ TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
   tv::PlayerComponent player(options(1500));
   std::string address = GetParam().address();
   if (address == "silent") address = "http://127.0.0.1:" + std::to_string(silent.port) + "/kestrix.asx";
-  player.setURL(address);
+  player.setURL(address, tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::CannotPlay; }))
       << address << ": " << player.statusText().toStdString();
   EXPECT_TRUE(player.statusText().startsWith("Cannot play: ")) << player.statusText().toStdString();
   EXPECT_GT(player.statusText().size(), QString("Cannot play: ").size());
   EXPECT_EQ(player.framesShown(), 0);
 
-  player.setURL(url("/red.asx"));
+  player.setURL(url("/red.asx"), tv::AddressOrigin::Server);
   expectPlays(player, kRed);
 }
 
@@ -289,19 +289,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
   tv::PlayerComponent player(options());
-  player.setURL(url("/dropping.ts"));
+  player.setURL(url("/dropping.ts"), tv::AddressOrigin::Server);
   expectPlays(player, kGreen);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }))
       << player.statusText().toStdString();
   EXPECT_TRUE(player.statusText().startsWith("Reconnecting (1/5)")) << player.statusText().toStdString();
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
   expectPlays(player, kGreen);
-  EXPECT_GE(dropRequests_.load(), 3);
+  // The first connection and at least one reopening (the stream is read by
+  // our own client, which does not retry behind the player's back).
+  EXPECT_GE(dropRequests_.load(), 2);
 }
 
 TEST_F(PlayerTest, StreamWithDurationEndsAsStopped) {
   tv::PlayerComponent player(options());
-  player.setURL(url("/media/red.wmv"));
+  player.setURL(url("/media/red.wmv"), tv::AddressOrigin::Server);
   expectPlays(player, kRed);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
   EXPECT_EQ(player.statusText(), "Ended");
@@ -309,8 +311,8 @@ TEST_F(PlayerTest, StreamWithDurationEndsAsStopped) {
 
 TEST_F(PlayerTest, NewAddressReplacesTheOldAtOnce) {
   tv::PlayerComponent player(options());
-  player.setURL(url("/red.asx"));
-  player.setURL(url("/green.asx"));
+  player.setURL(url("/red.asx"), tv::AddressOrigin::Server);
+  player.setURL(url("/green.asx"), tv::AddressOrigin::Server);
   expectPlays(player, kGreen);
   // No late picture of the first address may come through.
   for (int i = 0; i < 10; ++i) {
@@ -323,7 +325,7 @@ TEST_F(PlayerTest, NewAddressReplacesTheOldAtOnce) {
 TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
   SilentServer silent;
   auto player = std::make_unique<tv::PlayerComponent>(options());
-  player->setURL("http://127.0.0.1:" + std::to_string(silent.port) + "/x.asx");
+  player->setURL("http://127.0.0.1:" + std::to_string(silent.port) + "/x.asx", tv::AddressOrigin::Server);
   waitFor([&] { return player->state() == State::Opening; }, 2000);
   player.reset();  // must neither hang nor call back into a dead object
   waitFor([] { return false; }, 100);
@@ -331,7 +333,7 @@ TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
 
 TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
   tv::PlayerComponent player(options());
-  player.setURL(url("/green.asx"));
+  player.setURL(url("/green.asx"), tv::AddressOrigin::Server);
   expectPlays(player, kGreen);
   QImage canvas(900, 300, QImage::Format_RGB32);
   canvas.fill(Qt::white);
@@ -355,7 +357,7 @@ TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
 
 TEST_F(PlayerTest, StripButtonsPauseStopPlayAndMute) {
   tv::PlayerComponent player(options());
-  player.setURL(url("/live.ts"));
+  player.setURL(url("/live.ts"), tv::AddressOrigin::Server);
   const QSize area(640, 480);
   expectPlays(player, kGreen);
   const tv::StripLayout l = tv::layoutStrip(area, false);

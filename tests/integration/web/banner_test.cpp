@@ -2,6 +2,8 @@
 // libtelvane-banner.so into a frameless window, showing pages served over
 // loopback HTTP, clicked with real mouse events.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <QColor>
 #include <QDesktopServices>
@@ -12,17 +14,22 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "page_server.h"
@@ -265,9 +272,43 @@ std::vector<int> renderers() {
   return ours;
 }
 
+// A machine with no processor to spare for the banner: every thread of the
+// renderer is held to one processor, which a thread of this test keeps busy,
+// so the renderer gets half of it at most.
+class BusyProcessor {
+ public:
+  explicit BusyProcessor(const std::vector<int>& processes) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    int cpu = 0;
+    while (cpu < CPU_SETSIZE - 1 && !CPU_ISSET(cpu, &allowed)) ++cpu;
+    CPU_ZERO(&one_);
+    CPU_SET(cpu, &one_);
+    for (int pid : processes) {
+      QDirIterator threads(QStringLiteral("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
+      while (threads.hasNext()) {
+        if (sched_setaffinity(QFileInfo(threads.next()).fileName().toInt(), sizeof one_, &one_) == 0) ++pinned_;
+      }
+    }
+    spinner_ = std::jthread([this](std::stop_token stop) {
+      pthread_setaffinity_np(pthread_self(), sizeof one_, &one_);
+      while (!stop.stop_requested()) {
+      }
+    });
+  }
+  int pinnedThreads() const { return pinned_; }
+
+ private:
+  cpu_set_t one_;
+  int pinned_ = 0;
+  std::jthread spinner_;
+};
+
 struct HostilePage {
   const char* name;
   const char* script;
+  bool busyMachine;
   friend void PrintTo(const HostilePage& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -275,12 +316,18 @@ class BannerBudgetTest : public BannerTest, public testing::WithParamInterface<H
 
 // A page that takes memory without end or spins a core is stopped: its
 // renderer is gone and the banner's place shows the window beneath it, while
-// the window's own events went on all the time.
+// the window's own events went on all the time. On a busy machine the
+// spinning page gets less than a core and must still be found out.
 TEST_P(BannerBudgetTest, AHostilePageIsStoppedAndItsPlaceShowsTheWindow) {
   PageServer server({{"/first.html", page("", GetParam().script)}});
   ASSERT_NE(load(server.url("/first.html")), nullptr);
   ASSERT_TRUE(waitFor([&] { return showsBannerColour(); }));
   ASSERT_FALSE(renderers().empty());
+  std::optional<BusyProcessor> busy;
+  if (GetParam().busyMachine) {
+    busy.emplace(renderers());
+    ASSERT_GT(busy->pinnedThreads(), 0);
+  }
 
   // A timer of the window's thread keeps firing meanwhile.
   int ticks = 0;
@@ -305,8 +352,62 @@ INSTANTIATE_TEST_SUITE_P(Pages, BannerBudgetTest,
                                          "var keep = []; var t = setInterval(function () {"
                                          "  for (var i = 0; i < 64; i++) keep.push(new Uint8Array(1 << 20).fill(1));"
                                          "  if (keep.length >= 768) clearInterval(t);"
-                                         "}, 100);"},
-                             HostilePage{"EndlessLoop", "setTimeout(function () { for (;;) {} }, 100);"}),
+                                         "}, 100);",
+                                         false},
+                             HostilePage{"EndlessLoop", "setTimeout(function () { for (;;) {} }, 100);", false},
+                             HostilePage{"EndlessLoopOnABusyMachine", "setTimeout(function () { for (;;) {} }, 100);",
+                                         true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OrdinaryPage {
+  const char* name;
+  std::string html;
+  friend void PrintTo(const OrdinaryPage& c, std::ostream* os) { *os << c.name; }
+};
+
+// The demo's own banner: a ticker that runs for ever.
+std::string demoBanner() {
+  QFile file(QStringLiteral(TELVANE_DEMO_BANNER));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// Each page also asks for /tick once a second, so the test sees it live on.
+const std::string kHeartbeat =
+    "<script>var beat = 0; setInterval(function () { new Image().src = '/tick?' + beat++; }, 1000);</script>";
+
+class BannerOrdinaryPageTest : public BannerTest, public testing::WithParamInterface<OrdinaryPage> {};
+
+// Pages that keep working but answer are never stopped, not even when the
+// machine gives them only half a processor, for more than twice as long as a
+// silent page would be allowed.
+TEST_P(BannerOrdinaryPageTest, KeepsRunningOnABusyMachine) {
+  ASSERT_FALSE(GetParam().html.empty());
+  PageServer server({{"/first.html", GetParam().html + kHeartbeat}});
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return server.wasRequested("/tick"); }));
+  ASSERT_FALSE(renderers().empty());
+  BusyProcessor busy(renderers());
+  ASSERT_GT(busy.pinnedThreads(), 0);
+
+  const auto beats = [&] {
+    const auto all = server.requests();
+    return std::count(all.begin(), all.end(), "/tick");
+  };
+  const auto first = beats();
+  EXPECT_TRUE(waitFor([&] { return banner_->isHidden() || beats() >= first + 12; }, 60s));
+  EXPECT_FALSE(banner_->isHidden()) << "the page was stopped";
+  EXPECT_FALSE(renderers().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, BannerOrdinaryPageTest,
+                         testing::Values(OrdinaryPage{"DemoTicker", demoBanner()},
+                                         // 40 ms of script every 100 ms: more than half the
+                                         // processor it gets, in tasks that end.
+                                         OrdinaryPage{"BusyButAnswering", page("",
+                                                                               "setInterval(function () {"
+                                                                               "  var end = performance.now() + 40;"
+                                                                               "  while (performance.now() < end) {}"
+                                                                               "}, 100);")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BannerLoaderTest, MissingPartsGiveNoBannerAndNoCrash) {

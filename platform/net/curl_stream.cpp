@@ -1,0 +1,343 @@
+#include "platform/net/curl_stream.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "playback/player/wire_url.h"
+#include "playback/playlist/stream_scheme.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kMaxRedirects = 10;
+constexpr int kPollMs = 1000;  // a cancellation wakes the poll at once anyway
+
+bool curlReady() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  return ok;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+std::optional<std::uint64_t> number(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  std::uint64_t v = 0;
+  std::size_t digits = 0;
+  for (; digits < s.size() && digits < 19 && s[digits] >= '0' && s[digits] <= '9'; ++digits)
+    v = v * 10 + unsigned(s[digits] - '0');
+  if (digits == 0) return std::nullopt;
+  return v;
+}
+
+class CurlStream final : public RemoteStream {
+ public:
+  CurlStream(std::shared_ptr<Cancellation> cancel, long timeoutSeconds)
+      : cancel_(std::move(cancel)), timeoutSeconds_(timeoutSeconds) {
+    multi_ = curl_multi_init();
+    easy_ = curl_easy_init();
+    watch_ = cancel_->watch([this] {
+      if (multi_) curl_multi_wakeup(multi_);
+    });
+  }
+
+  ~CurlStream() override {
+    cancel_->unwatch(watch_);
+    detach();
+    if (easy_) curl_easy_cleanup(easy_);
+    if (multi_) curl_multi_cleanup(multi_);
+  }
+
+  // Requests `url` from byte `offset` and follows redirects until a final
+  // answer's headers; true when its body can be read.
+  bool start(std::string url, std::uint64_t offset, std::string& redirect, std::string& error) {
+    if (!multi_ || !easy_ || !curlReady()) {
+      error = "the network library could not be started";
+      return false;
+    }
+    for (int hops = 0;; ++hops) {
+      if (!request(url, offset)) {
+        error = error_;
+        return false;
+      }
+      if (status_ >= 400) {
+        // libcurl stops such an answer only after its headers.
+        error = "the server answered " + std::to_string(status_) + (reason_.empty() ? "" : " " + reason_);
+        return false;
+      }
+      if (status_ < 300) break;
+      char* target = nullptr;
+      curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target);
+      const std::string next = target ? target : "";
+      detach();
+      if (next.empty()) {
+        error = "the server answered " + std::to_string(status_) + " without saying where to";
+        return false;
+      }
+      if (hops >= kMaxRedirects) {
+        error = "too many redirects (more than " + std::to_string(kMaxRedirects) + ")";
+        return false;
+      }
+      const StreamAddress vetted = vetServerAddress(next);
+      if (vetted.route == StreamRoute::Refused) {
+        error = refusalText(vetted.refusal, Via::Redirect);
+        return false;
+      }
+      if (vetted.route == StreamRoute::Player) {
+        redirect = vetted.address;
+        return false;
+      }
+      url = vetted.address;
+    }
+    address_ = url;
+    return true;
+  }
+
+  const std::string& address() const override { return address_; }
+  std::optional<std::uint64_t> size() const override { return size_; }
+  bool ended() const override { return done_; }
+  std::string error() const override { return error_; }
+
+  std::string_view peek(std::size_t length) override {
+    while (buffer_.size() - pos_ < length && pump()) {
+    }
+    return std::string_view(buffer_).substr(pos_, length);
+  }
+
+  std::ptrdiff_t read(char* out, std::size_t length) override {
+    while (pos_ == buffer_.size() && pump()) {
+    }
+    if (cancel_->cancelled()) {
+      error_ = "stopped";
+      return -1;
+    }
+    if (pos_ < buffer_.size()) {
+      const std::size_t n = std::min(length, buffer_.size() - pos_);
+      std::memcpy(out, buffer_.data() + pos_, n);
+      pos_ += n;
+      position_ += n;
+      if (pos_ == buffer_.size()) {
+        buffer_.clear();
+        pos_ = 0;
+      }
+      return static_cast<std::ptrdiff_t>(n);
+    }
+    if (result_ != CURLE_OK) {
+      error_ = describe(result_);
+      return -1;
+    }
+    return 0;
+  }
+
+  bool seek(std::uint64_t offset) override {
+    if (offset >= position_ && offset - position_ <= buffer_.size() - pos_) {
+      pos_ += static_cast<std::size_t>(offset - position_);
+      position_ = offset;
+      return true;
+    }
+    std::string redirect, error;
+    buffer_.clear();
+    pos_ = 0;
+    if (!start(address_, offset, redirect, error)) {
+      error_ = error.empty() ? "the server cannot go to another place in this stream" : error;
+      return false;
+    }
+    position_ = offset;
+    if (status_ == 206) {
+      if (rangeStart_ == offset) return true;
+      error_ = "the server cannot go to another place in this stream";
+      return false;
+    }
+    // The server ignored the range and sends the body from its start.
+    position_ = 0;
+    char skip[16384];
+    while (position_ < offset) {
+      const std::ptrdiff_t n = read(skip, std::min<std::uint64_t>(sizeof skip, offset - position_));
+      if (n <= 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  // One request, run until its headers are in (or it failed).
+  bool request(const std::string& url, std::uint64_t offset) {
+    detach();
+    curl_easy_reset(easy_);
+    status_ = 0;
+    reason_.clear();
+    headersDone_ = done_ = false;
+    result_ = CURLE_OK;
+    error_.clear();
+    wire_ = wireUrl(url);
+    curl_easy_setopt(easy_, CURLOPT_URL, wire_.c_str());
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, timeoutSeconds_);
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Telvane/1.0");
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errbuf_);
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlStream::onBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlStream::onHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    // A plain range, not libcurl's resume: a server that ignores it and sends
+    // the whole body is handled by the caller, not taken for an error.
+    range_ = std::to_string(offset) + "-";
+    if (offset > 0) curl_easy_setopt(easy_, CURLOPT_RANGE, range_.c_str());
+    errbuf_[0] = '\0';
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+      error_ = "the network library could not be started";
+      return false;
+    }
+    attached_ = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
+    while (!headersDone_ && pump()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        error_ = "no answer from the server";
+        return false;
+      }
+    }
+    if (cancel_->cancelled()) {
+      error_ = "stopped";
+      return false;
+    }
+    if (!headersDone_) {
+      error_ = describe(result_ != CURLE_OK ? result_ : CURLE_GOT_NOTHING);
+      return false;
+    }
+    return true;
+  }
+
+  // One round of the transfer; false once it ended or was cancelled.
+  bool pump() {
+    if (done_ || cancel_->cancelled()) return false;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &queued)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      done_ = true;
+      result_ = m->data.result;
+    }
+    if (done_) return false;
+    curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    return !cancel_->cancelled();
+  }
+
+  void detach() {
+    if (attached_) curl_multi_remove_handle(multi_, easy_);
+    attached_ = false;
+  }
+
+  static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* s = static_cast<CurlStream*>(self);
+    if (s->cancel_->cancelled()) return 0;
+    s->buffer_.append(data, size * count);
+    return size * count;
+  }
+
+  static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* s = static_cast<CurlStream*>(self);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+      // "HTTP/1.1 404 Not Found": a new answer (after a 100 Continue, say).
+      s->headersDone_ = false;
+      s->status_ = 0;
+      s->reason_.clear();
+      s->length_.reset();
+      s->rangeStart_.reset();
+      const std::size_t code = line.find(' ');
+      if (code != std::string_view::npos) {
+        s->status_ = static_cast<long>(number(line.substr(code + 1)).value_or(0));
+        const std::size_t reason = line.find(' ', code + 1);
+        if (reason != std::string_view::npos) s->reason_ = std::string(line.substr(reason + 1));
+      }
+    } else if (startsWithNoCase(line, "content-length:")) {
+      s->length_ = number(line.substr(15));
+    } else if (startsWithNoCase(line, "content-range:")) {
+      // "bytes 100-199/5000": where the part starts, and the whole body's size.
+      const std::size_t unit = line.find("bytes");
+      if (unit != std::string_view::npos) s->rangeStart_ = number(line.substr(unit + 5));
+      const std::size_t slash = line.rfind('/');
+      if (slash != std::string_view::npos) s->size_ = number(line.substr(slash + 1));
+    } else if (line.empty() && s->status_ >= 200) {
+      s->headersDone_ = true;
+      if (s->status_ == 200) s->size_ = s->length_;
+    }
+    return size * count;
+  }
+
+  std::string describe(CURLcode rc) const {
+    switch (rc) {
+      case CURLE_HTTP_RETURNED_ERROR: {
+        long code = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+        return "the server answered " + std::to_string(code) + (reason_.empty() ? "" : " " + reason_);
+      }
+      case CURLE_UNSUPPORTED_PROTOCOL:
+        return "not an http:// or https:// address";
+      case CURLE_URL_MALFORMAT:
+        return "the address is not a valid web address";
+      case CURLE_COULDNT_RESOLVE_HOST:
+        return "could not find the server";
+      case CURLE_COULDNT_CONNECT:
+        return "could not connect to the server";
+      case CURLE_OPERATION_TIMEDOUT:
+        return "no answer from the server";
+      case CURLE_GOT_NOTHING:
+        return "the server closed the connection without answering";
+      case CURLE_PARTIAL_FILE:
+        return "the stream was cut off";
+      case CURLE_RECV_ERROR:
+      case CURLE_SEND_ERROR:
+        return "the connection broke";
+      default:
+        return std::string("the stream could not be read (") + (*errbuf_ ? errbuf_ : curl_easy_strerror(rc)) + ")";
+    }
+  }
+
+  std::shared_ptr<Cancellation> cancel_;
+  long timeoutSeconds_;
+  int watch_ = 0;
+  CURLM* multi_ = nullptr;
+  CURL* easy_ = nullptr;
+  bool attached_ = false;
+  std::string wire_, range_;
+  char errbuf_[CURL_ERROR_SIZE] = {};
+
+  std::string address_;
+  long status_ = 0;
+  std::string reason_;
+  bool headersDone_ = false;
+  bool done_ = false;
+  CURLcode result_ = CURLE_OK;
+  std::optional<std::uint64_t> length_, size_, rangeStart_;
+  std::string buffer_;  // received, not yet read from pos_ on
+  std::size_t pos_ = 0;
+  std::uint64_t position_ = 0;  // the body offset of buffer_[pos_]
+  std::string error_;
+};
+
+}  // namespace
+
+OpenedStream CurlStreamOpener::open(const std::string& address, std::shared_ptr<Cancellation> cancel) {
+  auto stream = std::make_unique<CurlStream>(std::move(cancel), timeoutSeconds_);
+  OpenedStream out;
+  if (stream->start(address, 0, out.redirect, out.error)) out.stream = std::move(stream);
+  return out;
+}
+
+}  // namespace tv

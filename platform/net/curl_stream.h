@@ -1,0 +1,32 @@
+// Streams from http:// and https:// servers over libcurl, for the player:
+// playlists and the media itself. Redirects are followed here, not by
+// libcurl, so that each target passes the stream scheme rule first.
+// Waits are interruptible: a Cancellation ends them within milliseconds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "playback/playlist/remote_stream.h"
+
+namespace tv {
+
+class CurlStreamOpener : public StreamOpener {
+ public:
+  // connectTimeoutSeconds: no connection, or no answer's headers, within that
+  // time fails the request.
+  explicit CurlStreamOpener(long connectTimeoutSeconds = 15) : timeoutSeconds_(connectTimeoutSeconds) {}
+
+  // Follows at most 10 redirects: to http or https it goes on, to a scheme
+  // the rule hands to the player (mms) it returns `redirect`, anything else
+  // fails with the rule's words ("the server redirected to a local file; not
+  // played"). A status of 400 or more fails ("the server answered 404 Not
+  // Found"). Any thread; the stream may then be used from another thread,
+  // one at a time.
+  OpenedStream open(const std::string& address, std::shared_ptr<Cancellation> cancel) override;
+
+ private:
+  long timeoutSeconds_;
+};
+
+}  // namespace tv

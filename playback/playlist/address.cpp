@@ -1,0 +1,157 @@
+#include "playback/playlist/address.h"
+
+#include <cctype>
+
+namespace tv {
+
+namespace {
+
+bool isSchemeChar(char c, bool first) {
+  const auto u = static_cast<unsigned char>(c);
+  if (std::isalpha(u)) return true;
+  return !first && (std::isdigit(u) || c == '+' || c == '-' || c == '.');
+}
+
+struct Parts {
+  std::string_view scheme;  // without ':'
+  bool hasAuthority = false;
+  std::string_view authority;
+  std::string_view path;
+  bool hasQuery = false;
+  std::string_view query;
+  bool hasFragment = false;
+  std::string_view fragment;
+};
+
+std::size_t schemeEnd(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == ':') return i > 0 ? i : std::string_view::npos;
+    if (!isSchemeChar(s[i], i == 0)) return std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
+Parts split(std::string_view s) {
+  Parts p;
+  if (const std::size_t colon = schemeEnd(s); colon != std::string_view::npos) {
+    p.scheme = s.substr(0, colon);
+    s.remove_prefix(colon + 1);
+  }
+  if (const std::size_t hash = s.find('#'); hash != std::string_view::npos) {
+    p.hasFragment = true;
+    p.fragment = s.substr(hash + 1);
+    s = s.substr(0, hash);
+  }
+  if (const std::size_t q = s.find('?'); q != std::string_view::npos) {
+    p.hasQuery = true;
+    p.query = s.substr(q + 1);
+    s = s.substr(0, q);
+  }
+  if (s.starts_with("//")) {
+    p.hasAuthority = true;
+    s.remove_prefix(2);
+    const std::size_t slash = s.find('/');
+    p.authority = s.substr(0, slash);
+    s = slash == std::string_view::npos ? std::string_view{} : s.substr(slash);
+  }
+  p.path = s;
+  return p;
+}
+
+// RFC 3986 5.2.4.
+std::string removeDotSegments(std::string_view in) {
+  std::string out;
+  while (!in.empty()) {
+    if (in.starts_with("../")) {
+      in.remove_prefix(3);
+    } else if (in.starts_with("./")) {
+      in.remove_prefix(2);
+    } else if (in.starts_with("/./")) {
+      in.remove_prefix(2);
+    } else if (in == "/.") {
+      in = "/";
+    } else if (in.starts_with("/../") || in == "/..") {
+      in = in.size() == 3 ? std::string_view("/") : in.substr(3);
+      const std::size_t last = out.rfind('/');
+      out.erase(last == std::string::npos ? 0 : last);
+    } else if (in == "." || in == "..") {
+      in = {};
+    } else {
+      const std::size_t next = in.find('/', in.front() == '/' ? 1 : 0);
+      out.append(in.substr(0, next));
+      in = next == std::string_view::npos ? std::string_view{} : in.substr(next);
+    }
+  }
+  return out;
+}
+
+std::string merge(const Parts& base, std::string_view path) {
+  if (base.hasAuthority && base.path.empty()) return "/" + std::string(path);
+  const std::size_t slash = base.path.rfind('/');
+  if (slash == std::string_view::npos) return std::string(path);
+  return std::string(base.path.substr(0, slash + 1)) + std::string(path);
+}
+
+}  // namespace
+
+std::string_view trimAddress(std::string_view a) {
+  constexpr std::string_view kSpace = " \t\r\n\f\v";
+  const std::size_t first = a.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return a.substr(first, a.find_last_not_of(kSpace) - first + 1);
+}
+
+std::string addressScheme(std::string_view address) {
+  const std::size_t colon = schemeEnd(address);
+  if (colon == std::string_view::npos) return {};
+  std::string scheme(address.substr(0, colon));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme;
+}
+
+std::string resolveAddress(std::string_view baseText, std::string_view refText) {
+  const Parts ref = split(refText);
+  const Parts base = split(baseText);
+  if (!ref.scheme.empty() || base.scheme.empty()) return std::string(refText);
+
+  Parts t;
+  std::string path;
+  t.scheme = base.scheme;
+  if (ref.hasAuthority) {
+    t.hasAuthority = true;
+    t.authority = ref.authority;
+    path = removeDotSegments(ref.path);
+    t.hasQuery = ref.hasQuery;
+    t.query = ref.query;
+  } else {
+    t.hasAuthority = base.hasAuthority;
+    t.authority = base.authority;
+    if (ref.path.empty()) {
+      path = std::string(base.path);
+      t.hasQuery = ref.hasQuery || base.hasQuery;
+      t.query = ref.hasQuery ? ref.query : base.query;
+    } else {
+      path = removeDotSegments(ref.path.front() == '/' ? std::string(ref.path) : merge(base, ref.path));
+      t.hasQuery = ref.hasQuery;
+      t.query = ref.query;
+    }
+  }
+  std::string out(t.scheme);
+  out += ':';
+  if (t.hasAuthority) {
+    out += "//";
+    out += t.authority;
+  }
+  out += path;
+  if (t.hasQuery) {
+    out += '?';
+    out += t.query;
+  }
+  if (ref.hasFragment) {
+    out += '#';
+    out += ref.fragment;
+  }
+  return out;
+}
+
+}  // namespace tv

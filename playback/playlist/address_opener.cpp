@@ -1,0 +1,137 @@
+#include "playback/playlist/address_opener.h"
+
+#include <utility>
+
+#include "playback/playlist/media_sniff.h"
+#include "playback/playlist/playlist_reader.h"
+#include "playback/playlist/stream_scheme.h"
+
+namespace tv {
+
+namespace {
+
+OpenedAddress failed(std::string reason) {
+  OpenedAddress o;
+  o.reason = std::move(reason);
+  return o;
+}
+
+OpenedAddress entries(std::vector<std::string> list) {
+  OpenedAddress o;
+  o.kind = OpenedAddress::Kind::Entries;
+  o.entries = std::move(list);
+  return o;
+}
+
+// The whole body, or an error.
+bool readWhole(RemoteStream& s, std::string& body, std::string& error) {
+  char buffer[16384];
+  while (true) {
+    const std::ptrdiff_t n = s.read(buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      error = s.error();
+      return false;
+    }
+    if (body.size() + static_cast<std::size_t>(n) > kMaxPlaylistBytes) {
+      error = "the playlist is larger than " + std::to_string(kMaxPlaylistBytes >> 20) + " MiB";
+      return false;
+    }
+    body.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+class Expander {
+ public:
+  Expander(StreamOpener& opener, const std::shared_ptr<Cancellation>& cancel) : opener_(opener), cancel_(cancel) {}
+
+  void add(const Playlist& playlist, int depth) {
+    for (const Playlist::Entry& entry : playlist.entries) {
+      if (out_.size() >= kMaxPlaylistEntries || cancel_->cancelled()) return;
+      if (!entry.playlistRef) {
+        for (const std::string& ref : entry.refs)
+          if (out_.size() < kMaxPlaylistEntries) out_.push_back(ref);
+        continue;
+      }
+      expandRef(entry.refs.front(), depth + 1);
+    }
+  }
+
+  std::vector<std::string> take() { return std::move(out_); }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  void expandRef(const std::string& ref, int depth) {
+    const StreamAddress vetted = vetServerAddress(ref);
+    if (vetted.route != StreamRoute::Fetch) {
+      out_.push_back(ref);  // refused or handed on when its turn comes, like any entry
+      return;
+    }
+    if (depth > kMaxPlaylistDepth || ++fetches_ > kMaxPlaylistFetches) {
+      problem_ = "the playlist refers to playlists nested too deep";
+      return;
+    }
+    OpenedStream opened = opener_.open(vetted.address, cancel_);
+    if (!opened.redirect.empty()) {
+      out_.push_back(opened.redirect);
+      return;
+    }
+    if (!opened.stream) {
+      problem_ = opened.error;
+      return;
+    }
+    std::string body, error;
+    if (!readWhole(*opened.stream, body, error)) {
+      problem_ = error;
+      return;
+    }
+    const Playlist nested = readPlaylist(body, opened.stream->address());
+    if (nested.format == Playlist::Format::NotAPlaylist) {
+      // Not a playlist after all: the address itself is the entry.
+      out_.push_back(vetted.address);
+      return;
+    }
+    add(nested, depth);
+  }
+
+  StreamOpener& opener_;
+  const std::shared_ptr<Cancellation>& cancel_;
+  std::vector<std::string> out_;
+  std::string problem_;
+  int fetches_ = 0;
+};
+
+}  // namespace
+
+OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
+                          const std::shared_ptr<Cancellation>& cancel) {
+  OpenedStream opened = opener.open(address, cancel);
+  if (!opened.redirect.empty()) return entries({opened.redirect});
+  if (!opened.stream) return failed(opened.error);
+  RemoteStream& stream = *opened.stream;
+
+  const std::string_view head = stream.peek(kSniffBytes);
+  if (cancel->cancelled()) return failed("stopped");
+  const MediaFormat format = sniffMedia(head, stream.ended());
+  if (format.verdict == MediaFormat::Verdict::Media) {
+    OpenedAddress o;
+    o.kind = OpenedAddress::Kind::Media;
+    o.demux = std::string(format.demux);
+    o.avformat = std::string(format.avformat);
+    o.stream = std::move(opened.stream);
+    return o;
+  }
+  if (head.empty() && !stream.error().empty()) return failed(stream.error());
+
+  std::string body, error;
+  if (!readWhole(stream, body, error)) return failed(error);
+  const Playlist playlist = readPlaylist(body, stream.address());
+  if (playlist.format == Playlist::Format::NotAPlaylist) return failed(playlist.problem);
+  Expander expander(opener, cancel);
+  expander.add(playlist, 0);
+  std::vector<std::string> list = expander.take();
+  if (list.empty()) return failed(expander.problem().empty() ? "the playlist has no entries" : expander.problem());
+  return entries(std::move(list));
+}
+
+}  // namespace tv

@@ -1,0 +1,35 @@
+// Opening a server's http:// or https:// address the way the player needs
+// it: a playlist is read and its ENTRYREFs are fetched and expanded in place;
+// a stream of a known container is handed on, still open; anything else is
+// not played. Qt-free; blocks on the network through a StreamOpener.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "playback/playlist/remote_stream.h"
+
+namespace tv {
+
+struct OpenedAddress {
+  enum class Kind { Media, Entries, Failed };
+  Kind kind = Kind::Failed;
+  std::unique_ptr<RemoteStream> stream;  // Media: open, nothing consumed yet
+  std::string demux;                     // Media: the demultiplexer for its container
+  std::string avformat;                  // Media: its format name when demux is "avformat"
+  std::vector<std::string> entries;      // Entries: the addresses to try in order, not vetted yet
+  std::string reason;                    // Failed: why, in plain words
+};
+
+inline constexpr std::size_t kMaxPlaylistBytes = std::size_t{4} << 20;
+inline constexpr int kMaxPlaylistDepth = 5;     // ENTRYREFs within ENTRYREFs
+inline constexpr int kMaxPlaylistFetches = 20;  // ENTRYREFs fetched for one address
+
+// Blocks until the address is open, read or failed, or `cancel` fires
+// (then Failed). A redirect to an address our client does not read
+// (mms://) comes back as one entry.
+OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
+                          const std::shared_ptr<Cancellation>& cancel);
+
+}  // namespace tv

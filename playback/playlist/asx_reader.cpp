@@ -1,0 +1,229 @@
+#include "playback/playlist/asx_reader.h"
+
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "playback/playlist/address.h"
+#include "playback/playlist/playlist_text.h"
+
+namespace tv {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+bool isNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '-' || c == ':' || c == '.' || u >= 0x80;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// One character reference or named entity at the start of `s` (after the
+// '&'), or nothing when it is not one; `length` covers up to the ';'.
+std::optional<std::string> entity(std::string_view s, std::size_t& length) {
+  const std::size_t semi = s.find(';');
+  if (semi == std::string_view::npos || semi > 10) return std::nullopt;
+  const std::string_view name = s.substr(0, semi);
+  length = semi + 1;
+  constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
+      {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
+  for (const auto& [n, v] : kNamed)
+    if (lower(name) == n) return std::string(v);
+  if (name.size() < 2 || name[0] != '#') return std::nullopt;
+  const bool hex = name[1] == 'x' || name[1] == 'X';
+  const std::string_view digits = name.substr(hex ? 2 : 1);
+  if (digits.empty()) return std::nullopt;
+  std::uint32_t cp = 0;
+  for (const char c : digits) {
+    const auto u = static_cast<unsigned char>(c);
+    const int d = std::isdigit(u) ? c - '0' : (hex && std::isxdigit(u)) ? std::tolower(u) - 'a' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+    if (cp > 0x10FFFF) return std::nullopt;
+  }
+  if (cp == 0 || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
+  std::string out;
+  appendUtf8(out, cp);
+  return out;
+}
+
+std::string decodeEntities(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    std::size_t length = 0;
+    if (s[i] == '&') {
+      if (auto text = entity(s.substr(i + 1), length)) {
+        out += *text;
+        i += length;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+struct Tag {
+  std::string name;  // lower case
+  bool closing = false;
+  std::vector<std::pair<std::string, std::string>> attributes;  // names lower case, values decoded
+
+  const std::string* attribute(std::string_view n) const {
+    for (const auto& [k, v] : attributes)
+      if (k == n) return &v;
+    return nullptr;
+  }
+};
+
+// Walks the tags of a loose XML text: comments, declarations and CDATA are
+// skipped, text between tags is ignored, and an unterminated construct ends
+// the walk.
+class TagScanner {
+ public:
+  explicit TagScanner(std::string_view text) : text_(text) {}
+
+  std::optional<Tag> next() {
+    while (true) {
+      const std::size_t open = text_.find('<', pos_);
+      if (open == std::string_view::npos) return std::nullopt;
+      pos_ = open + 1;
+      const std::string_view rest = text_.substr(pos_);
+      if (rest.starts_with("!--")) {
+        if (!skipPast("-->")) return std::nullopt;
+      } else if (rest.starts_with("![CDATA[")) {
+        if (!skipPast("]]>")) return std::nullopt;
+      } else if (rest.starts_with("?")) {
+        if (!skipPast("?>")) return std::nullopt;
+      } else if (rest.starts_with("!")) {
+        if (!skipPast(">")) return std::nullopt;
+      } else if (auto tag = readTag()) {
+        return tag;
+      }
+    }
+  }
+
+ private:
+  bool skipPast(std::string_view end) {
+    const std::size_t at = text_.find(end, pos_);
+    if (at == std::string_view::npos) return false;
+    pos_ = at + end.size();
+    return true;
+  }
+
+  std::optional<Tag> readTag() {
+    Tag tag;
+    if (pos_ < text_.size() && text_[pos_] == '/') {
+      tag.closing = true;
+      ++pos_;
+    }
+    const std::size_t nameStart = pos_;
+    while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
+    if (pos_ == nameStart) return std::nullopt;  // "a < b" in text
+    tag.name = lower(text_.substr(nameStart, pos_ - nameStart));
+    while (pos_ < text_.size()) {
+      while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+      if (pos_ >= text_.size()) break;
+      const char c = text_[pos_];
+      if (c == '>') {
+        ++pos_;
+        return tag;
+      }
+      if (c == '/' || !isNameChar(c)) {
+        ++pos_;
+        continue;
+      }
+      const std::size_t keyStart = pos_;
+      while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
+      std::string key = lower(text_.substr(keyStart, pos_ - keyStart));
+      while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+      std::string value;
+      if (pos_ < text_.size() && text_[pos_] == '=') {
+        ++pos_;
+        while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+        if (pos_ < text_.size() && (text_[pos_] == '"' || text_[pos_] == '\'')) {
+          const char quote = text_[pos_++];
+          const std::size_t end = text_.find(quote, pos_);
+          if (end == std::string_view::npos) return std::nullopt;
+          value = decodeEntities(text_.substr(pos_, end - pos_));
+          pos_ = end + 1;
+        } else {
+          const std::size_t start = pos_;
+          while (pos_ < text_.size() && !isSpace(text_[pos_]) && text_[pos_] != '>') ++pos_;
+          value = decodeEntities(text_.substr(start, pos_ - start));
+        }
+      }
+      tag.attributes.emplace_back(std::move(key), std::move(value));
+    }
+    return tag;  // the text ended inside the tag: take what it said
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::string firstElementName(std::string_view text) {
+  TagScanner scanner(text);
+  const std::optional<Tag> tag = scanner.next();
+  return tag ? tag->name : std::string();
+}
+
+bool isAsx(std::string_view text) { return firstElementName(text) == "asx"; }
+
+std::vector<Playlist::Entry> readAsxEntries(std::string_view text, std::string_view address) {
+  std::vector<Playlist::Entry> entries;
+  std::string asxBase(address);
+  std::optional<std::string> entryBase;  // set inside an entry that has its own BASE
+  bool inEntry = false;
+  const auto full = [&] { return entries.size() >= kMaxPlaylistEntries; };
+
+  TagScanner scanner(text);
+  while (auto tag = scanner.next()) {
+    const std::string* href = tag->attribute("href");
+    if (tag->name == "asx" && tag->closing) break;
+    if (tag->name == "entry") {
+      // A new entry also ends one whose end tag is missing.
+      inEntry = !tag->closing;
+      entryBase.reset();
+      if (inEntry) {
+        if (full()) break;
+        entries.emplace_back();
+      }
+    } else if (tag->name == "entryref" && !tag->closing && href) {
+      inEntry = false;
+      entryBase.reset();
+      if (full()) break;
+      entries.push_back({{resolveAddress(asxBase, trimAddress(*href))}, true});
+    } else if (tag->name == "base" && !tag->closing && href) {
+      std::string base = resolveAddress(asxBase, trimAddress(*href));
+      if (inEntry) {
+        entryBase = std::move(base);
+      } else {
+        asxBase = std::move(base);
+      }
+    } else if (tag->name == "ref" && !tag->closing && href) {
+      const std::string ref = resolveAddress(entryBase ? *entryBase : asxBase, trimAddress(*href));
+      if (!inEntry) {
+        // A REF outside any ENTRY: taken as an entry of its own.
+        if (full()) break;
+        entries.push_back({{ref}, false});
+      } else {
+        entries.back().refs.push_back(ref);
+      }
+    }
+  }
+  std::erase_if(entries, [](const Playlist::Entry& e) { return e.refs.empty(); });
+  return entries;
+}
+
+}  // namespace tv

@@ -1,0 +1,30 @@
+#include "playback/playlist/remote_stream.h"
+
+#include <algorithm>
+
+namespace tv {
+
+void Cancellation::cancel() {
+  std::lock_guard lock(mutex_);
+  if (cancelled_) return;
+  cancelled_ = true;
+  for (const auto& [id, wake] : wakes_) wake();
+}
+
+bool Cancellation::cancelled() const {
+  std::lock_guard lock(mutex_);
+  return cancelled_;
+}
+
+int Cancellation::watch(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wakes_.emplace_back(++nextId_, std::move(wake));
+  return nextId_;
+}
+
+void Cancellation::unwatch(int id) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(wakes_, [id](const auto& w) { return w.first == id; });
+}
+
+}  // namespace tv

@@ -1,0 +1,72 @@
+// A stream of bytes read from a server by our own HTTP client, and the
+// interface that opens one. The client follows redirects itself and applies
+// the stream scheme rule to each. Qt-free.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+// Ends every wait of the streams that watch it, from any thread, within
+// milliseconds. Once cancelled it stays so.
+class Cancellation {
+ public:
+  void cancel();
+  bool cancelled() const;
+
+  // `wake` is called (under a lock) when cancel() comes; the returned id
+  // removes it again. Any thread.
+  int watch(std::function<void()> wake);
+  void unwatch(int id);
+
+ private:
+  mutable std::mutex mutex_;
+  bool cancelled_ = false;
+  int nextId_ = 0;
+  std::vector<std::pair<int, std::function<void()>>> wakes_;
+};
+
+class RemoteStream {
+ public:
+  virtual ~RemoteStream() = default;
+
+  // The address the bytes come from, after redirects.
+  virtual const std::string& address() const = 0;
+  // The body's length when the server said it.
+  virtual std::optional<std::uint64_t> size() const = 0;
+  // Blocks until at least one byte, the end or a failure: the number of
+  // bytes copied, 0 at the end, -1 on failure or cancellation (error() says).
+  virtual std::ptrdiff_t read(char* buffer, std::size_t length) = 0;
+  // Blocks until `length` bytes are buffered or the body ended, and returns
+  // what is buffered from the read position on, without consuming it.
+  virtual std::string_view peek(std::size_t length) = 0;
+  // True when peek() has seen the whole body.
+  virtual bool ended() const = 0;
+  // Goes on from byte `offset` of the body (a new request with a range).
+  virtual bool seek(std::uint64_t offset) = 0;
+  virtual std::string error() const = 0;
+};
+
+struct OpenedStream {
+  std::unique_ptr<RemoteStream> stream;  // set when the server answered 2xx
+  std::string redirect;                  // or: a redirect to an address our client does not read (mms://), vetted
+  std::string error;                     // or: why not, in plain words (a refused redirect says so)
+};
+
+class StreamOpener {
+ public:
+  virtual ~StreamOpener() = default;
+  // Requests an http:// or https:// address and waits for the answer's
+  // headers. Blocks (any thread); returns at once after `cancel` fires.
+  virtual OpenedStream open(const std::string& address, std::shared_ptr<Cancellation> cancel) = 0;
+};
+
+}  // namespace tv

@@ -1,0 +1,51 @@
+// Which addresses a server may make the player open. Every address that did
+// not come from the user's own typing (playlist entries at any depth, the
+// start-up stream, redirects) must be a network stream; an address the user
+// typed is the user's choice. Qt-free; pure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// How an address is opened.
+enum class StreamRoute {
+  Fetch,    // read by our own HTTP client, which applies this rule to every redirect
+  Player,   // handed to the video library's own input as `address`
+  Refused,  // not opened at all; `refusal` says why
+};
+
+enum class Refusal {
+  None,
+  LocalFile,      // file:, a drive letter, fd:
+  Device,         // capture cards, cameras, sound cards, discs, screen grabs
+  ListeningPort,  // udp://@:1234, rtp, and inputs that open receive ports of their own
+  PlayerCommand,  // vlc://quit and the player's other inner inputs
+  Unchecked,      // a network input whose redirects the player cannot check (mmsh)
+  NotAStream,     // anything else
+};
+
+struct StreamAddress {
+  StreamRoute route = StreamRoute::Refused;
+  Refusal refusal = Refusal::None;
+  std::string address;  // what to open (mms:// becomes mmst://)
+};
+
+// An address that a server gave. http and https are fetched by us; mms and
+// mmst go to the player over TCP only; everything else is refused. Spaces
+// around the address are ignored.
+StreamAddress vetServerAddress(std::string_view address);
+
+// An address the user typed: http and https are fetched by us (so that what
+// they lead to is vetted); anything else goes to the player as it stands.
+StreamAddress routeTypedAddress(std::string_view address);
+
+// Where the refused address came from, for the wording.
+enum class Via { Playlist, Redirect };
+
+// "this playlist points to a local file; not played",
+// "the server redirected to a device on this computer; not played", ...
+std::string refusalText(Refusal refusal, Via via);
+
+}  // namespace tv

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# With no sound device the picture plays, the status says "no sound output",
+# and the program writes a few lines to stderr, not a stream of them for every
+# block of sound. Channels with a tone are changed through the real panel.
+source "$(dirname "$0")/lib.sh"
+unset PULSE_SERVER
+export PULSE_RUNTIME_PATH=$TMP/no-pulse  # no sound server to reach
+export QT_LOGGING_RULES="telvane.player.info=true"
+start_server
+start_telvane
+click_at 370 18
+wait_for 10 test -s "$APPDIR/list.txt" || fail "the update did not run"
+settle
+
+for row in 0 2 0 2; do  # the channels with a tone, twice each
+  before=$(wc -l <"$TMP/telvane.log")
+  dblclick_at 590 $((55 + 13 * row))
+  wait_for 15 sh -c "tail -n +$((before + 1)) '$TMP/telvane.log' | grep -qF 'telvane.player: status Playing (no sound output)'" ||
+    fail "row $row: the status does not say 'Playing (no sound output)'"
+  settle 2  # two seconds of sound with nowhere to go
+done
+alive || fail "the program ended"
+noise=$(grep -vc '^telvane\.player: ' "$TMP/telvane.log" || true)
+echo "stderr: $noise lines besides the status in four channel changes"
+[ "$noise" -le 40 ] || fail "the program wrote $noise lines to stderr: $(grep -v '^telvane\.player: ' "$TMP/telvane.log" | sort | uniq -c | sort -rn | head -5)"
+exit 0

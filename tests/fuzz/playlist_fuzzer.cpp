@@ -1,0 +1,43 @@
+// Feeds arbitrary documents through the playlist reader, the stream sniffer
+// and the scheme rule, as a hostile server would. Checks: the entry limit
+// holds; every entry of a playlist read from an http address is an absolute
+// address (relative ones resolved); text given as UTF-16 comes out as valid
+// UTF-8; and every entry gets a route from the scheme rule, with words when
+// it is refused.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "channels/decode.h"
+#include "playback/playlist/address.h"
+#include "playback/playlist/media_sniff.h"
+#include "playback/playlist/playlist_reader.h"
+#include "playback/playlist/playlist_text.h"
+#include "playback/playlist/stream_scheme.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  tv::sniffMedia(bytes, true);
+  tv::sniffMedia(bytes.substr(0, bytes.size() / 2), false);
+
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    if (!tv::isValidUtf8(tv::playlistTextToUtf8(bytes))) std::abort();
+  }
+
+  const tv::Playlist playlist = tv::readPlaylist(bytes, "http://tv.example/tesmo/norvelasx/a%20b.asx");
+  if (playlist.entries.size() > tv::kMaxPlaylistEntries) std::abort();
+  if (playlist.format == tv::Playlist::Format::NotAPlaylist && !playlist.entries.empty()) std::abort();
+  for (const tv::Playlist::Entry& entry : playlist.entries) {
+    if (entry.refs.empty()) std::abort();
+    for (const std::string& ref : entry.refs) {
+      if (tv::addressScheme(ref).empty()) std::abort();
+      const tv::StreamAddress vetted = tv::vetServerAddress(ref);
+      if (vetted.route == tv::StreamRoute::Refused &&
+          tv::refusalText(vetted.refusal, tv::Via::Playlist).find("; not played") == std::string::npos)
+        std::abort();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,204 @@
+// The player's stream reader against a real HTTP server on 127.0.0.1:
+// redirects vetted hop by hop, ranges for seeking, and waits that a
+// cancellation ends at once.
+#include "platform/net/curl_stream.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string& body() {
+  static const std::string s = [] {
+    std::string b(1 << 20, '\0');
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 7 % 251);
+    return b;
+  }();
+  return s;
+}
+
+class StreamServer {
+ public:
+  StreamServer() {
+    server_.Get("/body", [this](const httplib::Request& req, httplib::Response& res) {
+      if (req.has_header("Range")) {
+        std::lock_guard lock(mutex_);
+        ranges_.push_back(req.get_header_value("Range"));
+      }
+      res.set_content(body(), "application/octet-stream");
+    });
+    server_.Get("/hop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(url("/body")); });
+    server_.Get("/to-file",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    server_.Get("/to-camera",
+                [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(url("/to-camera-2")); });
+    server_.Get("/to-camera-2", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("v4l2://"); });
+    server_.Get("/to-mms",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("mms://tv.example/live"); });
+    server_.Get("/loop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(url("/loop")); });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+        sink.write("abc", 3);
+        while (!stopping_) std::this_thread::sleep_for(10ms);
+        return false;
+      });
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~StreamServer() {
+    stopping_ = true;
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::vector<std::string> ranges() {
+    std::lock_guard lock(mutex_);
+    return ranges_;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::vector<std::string> ranges_;
+};
+
+// A server that answers every request with the whole body and 200, whatever
+// range was asked for (as many simple servers do).
+class NoRangeServer {
+ public:
+  NoRangeServer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd_, 8);
+    socklen_t len = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      while (true) {
+        const int c = accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        char request[4096];
+        if (recv(c, request, sizeof request, 0) > 0) {
+          const std::string head =
+              "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body().size()) + "\r\nConnection: close\r\n\r\n";
+          send(c, head.data(), head.size(), MSG_NOSIGNAL);
+          send(c, body().data(), body().size(), MSG_NOSIGNAL);
+        }
+        close(c);
+      }
+    });
+  }
+  ~NoRangeServer() {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/clip"; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+class CurlStream : public ::testing::Test {
+ protected:
+  tv::OpenedStream open(const std::string& path) { return opener.open(server.url(path), cancel); }
+  StreamServer server;
+  tv::CurlStreamOpener opener{5};
+  std::shared_ptr<tv::Cancellation> cancel = std::make_shared<tv::Cancellation>();
+};
+
+std::string readSome(tv::RemoteStream& s, std::size_t n) {
+  std::string out;
+  char buffer[4096];
+  while (out.size() < n) {
+    const auto got = s.read(buffer, std::min(sizeof buffer, n - out.size()));
+    if (got <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  return out;
+}
+
+TEST_F(CurlStream, ReadsTheBodyAfterRedirectsAndKnowsWhereItCameFrom) {
+  tv::OpenedStream o = open("/hop");
+  ASSERT_TRUE(o.stream) << o.error;
+  EXPECT_EQ(o.stream->address(), server.url("/body"));
+  EXPECT_EQ(o.stream->size(), body().size());
+  EXPECT_EQ(o.stream->peek(16), std::string_view(body()).substr(0, 16));
+  EXPECT_EQ(readSome(*o.stream, body().size() + 1), body());
+  char c;
+  EXPECT_EQ(o.stream->read(&c, 1), 0);  // the end
+}
+
+TEST_F(CurlStream, RedirectsAreVettedHopByHop) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"/to-file", "the server redirected to a local file; not played"},
+      {"/to-camera", "the server redirected to a device on this computer; not played"},
+      {"/loop", "too many redirects (more than 10)"},
+      {"/missing", "the server answered 404 Not Found"},
+  };
+  for (const auto& [path, why] : refused) {
+    const tv::OpenedStream o = open(path);
+    EXPECT_FALSE(o.stream) << path;
+    EXPECT_EQ(o.error, why) << path;
+  }
+  const tv::OpenedStream mms = open("/to-mms");
+  EXPECT_FALSE(mms.stream);
+  EXPECT_EQ(mms.redirect, "mmst://tv.example/live");  // handed to the player over TCP only
+}
+
+TEST_F(CurlStream, SeeksWithARangeOrBySkippingWhenTheServerIgnoresIt) {
+  NoRangeServer plain;
+  for (const std::string& address : {server.url("/body"), plain.url()}) {
+    const char* path = address.c_str();
+    tv::OpenedStream o = opener.open(address, cancel);
+    ASSERT_TRUE(o.stream) << path << ": " << o.error;
+    readSome(*o.stream, 10);
+    const std::size_t far = 700000;
+    ASSERT_TRUE(o.stream->seek(far)) << path << ": " << o.stream->error();
+    EXPECT_EQ(readSome(*o.stream, 100), body().substr(far, 100)) << path;
+    ASSERT_TRUE(o.stream->seek(5)) << path;  // back again
+    EXPECT_EQ(readSome(*o.stream, 100), body().substr(5, 100)) << path;
+  }
+  // The whole body arrived at once over loopback, so only going back asked for a range.
+  EXPECT_EQ(server.ranges(), std::vector<std::string>{"bytes=5-"});
+}
+
+TEST_F(CurlStream, ACancellationEndsAWaitingReadAtOnce) {
+  tv::OpenedStream o = open("/stall");
+  ASSERT_TRUE(o.stream) << o.error;
+  EXPECT_EQ(readSome(*o.stream, 3), "abc");
+  std::thread canceller([this] {
+    std::this_thread::sleep_for(200ms);
+    cancel->cancel();
+  });
+  char buffer[16];
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(o.stream->read(buffer, sizeof buffer), -1);  // the server never sends more
+  canceller.join();
+  // Far above the milliseconds it takes; without the wake-up the read would
+  // wait for the server for ever.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+}  // namespace

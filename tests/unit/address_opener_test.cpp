@@ -1,0 +1,146 @@
+#include "playback/playlist/address_opener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A server in memory: each address answers with a body, a redirect or an error.
+struct Answer {
+  std::string body;
+  std::string redirect;
+  std::string error;
+};
+
+class MemoryStream : public tv::RemoteStream {
+ public:
+  MemoryStream(std::string address, std::string body) : address_(std::move(address)), body_(std::move(body)) {}
+  const std::string& address() const override { return address_; }
+  std::optional<std::uint64_t> size() const override { return body_.size(); }
+  std::ptrdiff_t read(char* buffer, std::size_t length) override {
+    const std::size_t n = std::min(length, body_.size() - pos_);
+    std::memcpy(buffer, body_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
+  std::string_view peek(std::size_t length) override { return std::string_view(body_).substr(pos_, length); }
+  bool ended() const override { return true; }
+  bool seek(std::uint64_t offset) override {
+    pos_ = std::min<std::size_t>(offset, body_.size());
+    return true;
+  }
+  std::string error() const override { return {}; }
+
+ private:
+  std::string address_, body_;
+  std::size_t pos_ = 0;
+};
+
+class MemoryServer : public tv::StreamOpener {
+ public:
+  std::map<std::string, Answer> answers;
+  std::vector<std::string> requested;
+
+  tv::OpenedStream open(const std::string& address, std::shared_ptr<tv::Cancellation>) override {
+    requested.push_back(address);
+    const auto it = answers.find(address);
+    if (it == answers.end()) return {nullptr, {}, "the server answered 404 Not Found"};
+    if (!it->second.redirect.empty()) return {nullptr, it->second.redirect, {}};
+    if (!it->second.error.empty()) return {nullptr, {}, it->second.error};
+    return {std::make_unique<MemoryStream>(address, it->second.body), {}, {}};
+  }
+};
+
+std::string asx(const std::vector<std::string>& refs, const std::vector<std::string>& entryRefs = {}) {
+  std::string s = "<asx version=\"3.0\">";
+  for (const auto& r : refs) s += "<entry><ref href=\"" + r + "\"/></entry>";
+  for (const auto& r : entryRefs) s += "<entryref href=\"" + r + "\"/>";
+  return s + "</asx>";
+}
+
+const std::string kTs = [] {
+  std::string s;
+  for (int i = 0; i < 4; ++i) {
+    std::string packet("\x47\x40\x00\x10", 4);
+    packet.resize(188, '\xFF');
+    s += packet;
+  }
+  return s;
+}();
+
+class OpenAddress : public ::testing::Test {
+ protected:
+  tv::OpenedAddress open(const std::string& address) { return tv::openAddress(address, server, cancel); }
+  MemoryServer server;
+  std::shared_ptr<tv::Cancellation> cancel = std::make_shared<tv::Cancellation>();
+};
+
+TEST_F(OpenAddress, AStreamIsHandedOnOpenWithItsDemultiplexer) {
+  server.answers["http://h/live.ts"] = {kTs, {}, {}};
+  tv::OpenedAddress o = open("http://h/live.ts");
+  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Media) << o.reason;
+  EXPECT_EQ(o.demux, "ts");
+  char first = 0;
+  ASSERT_EQ(o.stream->read(&first, 1), 1);  // nothing was consumed by the sniffing
+  EXPECT_EQ(first, '\x47');
+}
+
+TEST_F(OpenAddress, APlaylistGivesItsEntriesWithEntryRefsExpandedInPlace) {
+  server.answers["http://h/c.asx"] = {asx({"http://h/1.ts"}, {"more.asx"}) + "", {}, {}};
+  server.answers["http://h/more.asx"] = {asx({"http://h/2.ts", "file:///etc/passwd"}), {}, {}};
+  const tv::OpenedAddress o = open("http://h/c.asx");
+  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Entries) << o.reason;
+  // The reader does not vet: the player refuses file:// when its turn comes.
+  EXPECT_EQ(o.entries, (std::vector<std::string>{"http://h/1.ts", "http://h/2.ts", "file:///etc/passwd"}));
+}
+
+TEST_F(OpenAddress, EntryRefsAreVettedBeforeTheyAreFetched) {
+  server.answers["http://h/c.asx"] = {asx({}, {"file:///etc/passwd.asx", "http://h/ok.asx"}), {}, {}};
+  server.answers["http://h/ok.asx"] = {asx({"http://h/1.ts"}), {}, {}};
+  const tv::OpenedAddress o = open("http://h/c.asx");
+  EXPECT_EQ(o.entries, (std::vector<std::string>{"file:///etc/passwd.asx", "http://h/1.ts"}));
+  EXPECT_EQ(server.requested, (std::vector<std::string>{"http://h/c.asx", "http://h/ok.asx"}));
+}
+
+TEST_F(OpenAddress, EntryRefLoopsEndAtTheDepthLimit) {
+  server.answers["http://h/loop.asx"] = {asx({"http://h/x.ts"}, {"loop.asx"}), {}, {}};
+  const tv::OpenedAddress o = open("http://h/loop.asx");
+  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Entries);
+  EXPECT_EQ(o.entries.size(), std::size_t(tv::kMaxPlaylistDepth + 1));
+  EXPECT_LE(server.requested.size(), std::size_t(tv::kMaxPlaylistFetches + 1));
+}
+
+TEST_F(OpenAddress, FailuresSayWhy) {
+  server.answers["http://h/empty.asx"] = {"<asx></asx>", {}, {}};
+  server.answers["http://h/page"] = {"<html><body>closed</body></html>", {}, {}};
+  server.answers["http://h/binary"] = {std::string(600, '\x01'), {}, {}};
+  server.answers["http://h/bounce"] = {{}, {}, "the server redirected to a local file; not played"};
+  server.answers["http://h/deadref.asx"] = {asx({}, {"gone.asx"}), {}, {}};
+  const std::pair<const char*, const char*> rows[] = {
+      {"http://h/empty.asx", "the playlist has no entries"},
+      {"http://h/page", "a web page, not a stream"},
+      {"http://h/binary", "a document that is neither a stream nor a playlist this player can read"},
+      {"http://h/bounce", "the server redirected to a local file; not played"},
+      {"http://h/deadref.asx", "the server answered 404 Not Found"},
+      {"http://h/nothing", "the server answered 404 Not Found"},
+  };
+  for (const auto& [address, reason] : rows) {
+    const tv::OpenedAddress o = open(address);
+    EXPECT_EQ(o.kind, tv::OpenedAddress::Kind::Failed) << address;
+    EXPECT_EQ(o.reason, reason) << address;
+  }
+}
+
+TEST_F(OpenAddress, ARedirectToAnotherNetworkSchemeBecomesAnEntry) {
+  server.answers["http://h/live"] = {{}, "mms://m/live", {}};
+  const tv::OpenedAddress o = open("http://h/live");
+  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Entries);
+  EXPECT_EQ(o.entries, std::vector<std::string>{"mms://m/live"});
+}
+
+}  // namespace
