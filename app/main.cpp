@@ -11,7 +11,6 @@
 #include "app/addresses.h"
 #include "app/app.h"
 #include "platform/net/curl_downloader.h"
-#include "platform/qt/font_warmup.h"
 #include "platform/qt/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/mpris.h"
@@ -22,7 +21,6 @@
 
 int main(int argc, char** argv) {
   tv::timingPoint("main");
-  const auto fonts = tv::warmUpFonts();
   // libvlc starts and stops many threads on every channel change; with glibc's
   // default of one heap arena per thread the freed memory stays spread over
   // dozens of arenas and the program grows by about 0.5 MB a change. One arena
