@@ -51,22 +51,11 @@ qreal liftToFit(const QString& text, const QFont& font, QSize box, qreal dpr) {
   return std::min(over, top) / dpr;
 }
 
-// The first picture with words loads the font database and a face, about
-// 10 ms; on a thread of its own that overlaps with building the window's parts.
-SkinPainter::SkinPainter(qreal dpr)
-    : drawing_(std::async(std::launch::async, [dpr] {
-        Pictures drawn;
-        for (const PictureInfo& info : kPictures)
-          if (info.id != Picture::None) drawn[static_cast<std::size_t>(info.id)] = drawPicture(info.id, dpr);
-        return drawn;
-      })) {
+SkinPainter::SkinPainter(qreal dpr) {
+  for (const PictureInfo& info : kPictures)
+    if (info.id != Picture::None) pictures_[static_cast<std::size_t>(info.id)] = drawPicture(info.id, dpr);
   const SkinRow& label = skinRow("Label1");
   labelFont_ = skinFont(label.font.family, label.font.points, label.font.bold);
-}
-
-const QImage& SkinPainter::picture(Picture id) const {
-  if (drawing_.valid()) pictures_ = drawing_.get();
-  return pictures_[static_cast<std::size_t>(id)];
 }
 
 namespace {

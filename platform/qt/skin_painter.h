@@ -7,7 +7,6 @@
 #include <QImage>
 #include <array>
 #include <functional>
-#include <future>
 #include <string>
 
 #include "platform/form/form.h"
@@ -19,23 +18,20 @@ namespace tv {
 
 class SkinPainter {
  public:
-  // Starts drawing the pictures for the screen's device pixel ratio on a
-  // thread of their own and returns at once; the first use waits for them.
+  // Draws the pictures for the screen's device pixel ratio.
   explicit SkinPainter(qreal devicePixelRatio);
 
   // `hosted` paints a hosted component's element (the player) in its rectangle.
   void paint(QPainter& p, const Form& form, const QRect& dirty,
              const std::function<void(QPainter&, const Element&, const QRect&)>& hosted) const;
 
-  const QImage& picture(Picture id) const;
+  const QImage& picture(Picture id) const { return pictures_[static_cast<std::size_t>(id)]; }
 
  private:
   void paintElement(QPainter& p, const Element& e, const QRect& r) const;
   bool opaque(const Element& e, const QRect& r) const;
 
-  using Pictures = std::array<QImage, kPictures.size()>;
-  mutable std::future<Pictures> drawing_;
-  mutable Pictures pictures_;
+  std::array<QImage, kPictures.size()> pictures_;
   QFont labelFont_;
   // The label's text as last drawn: the label lies over the player and is
   // drawn again with every video frame.
