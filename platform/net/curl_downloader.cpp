@@ -100,6 +100,39 @@ std::string hostAndPort(CURL* curl, const std::string& fallbackUrl, bool withPor
   return result;
 }
 
+// The scheme of the address libcurl was last working on, in lower case, or
+// empty when it has none that parses.
+std::string lastScheme(CURL* curl) {
+  char* effective = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
+  std::string scheme;
+  CURLU* u = curl_url();
+  char* part = nullptr;
+  if (u && effective && curl_url_set(u, CURLUPART_URL, effective, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK)
+    scheme = part;
+  curl_free(part);
+  curl_url_cleanup(u);
+  return scheme;
+}
+
+// libcurl says "unsupported protocol" for three different things: an address
+// that is not a web address, a redirect to one, and an answer that is not
+// HTTP at all (a bare document, as HTTP/0.9 sent it).
+std::string unsupportedProtocol(CURL* curl) {
+  long redirects = 0;
+  curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+  const std::string scheme = lastScheme(curl);
+  const bool web = scheme == "http" || scheme == "https";
+  if (redirects > 0)
+    return "the server sent the download on to " +
+           (web || scheme.empty() ? std::string("an address that is not http:// or https://")
+                                  : "a " + scheme + ":// address") +
+           ", which is not followed";
+  if (web) return "the server's answer was not understood";
+  return "only http:// and https:// addresses can be downloaded";
+}
+
 std::string osReason(CURL* curl) {
   long err = 0;
   curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &err);
@@ -120,7 +153,7 @@ std::string describe(CURLcode rc, const Transfer& t, const char* errbuf, long ti
   const std::string seconds = std::to_string(timeout) + (timeout == 1 ? " second" : " seconds");
   switch (rc) {
     case CURLE_UNSUPPORTED_PROTOCOL:
-      return "only http:// and https:// addresses can be downloaded";
+      return unsupportedProtocol(t.curl);
     case CURLE_URL_MALFORMAT:
       return "the address is not a valid web address";
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -154,6 +187,8 @@ std::string describe(CURLcode rc, const Transfer& t, const char* errbuf, long ti
     case CURLE_WRITE_ERROR:
       if (t.tooLarge) return "the document is larger than " + std::to_string(maxBytes >> 20) + " MiB";
       break;
+    case CURLE_BAD_CONTENT_ENCODING:
+      return "the server sent the document compressed in a way that could not be read";
     case CURLE_OUT_OF_MEMORY:
       return "out of memory";
     case CURLE_SSL_CONNECT_ERROR:

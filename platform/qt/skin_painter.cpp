@@ -15,7 +15,10 @@
 namespace tv {
 
 QFont skinFont(std::string_view family, float points, bool bold) {
-  QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
+  // No family is the desktop's own face: an empty name would match whatever
+  // fontconfig sorts first, which here is a serif.
+  QFont f(family.empty() ? QGuiApplication::font().family()
+                         : QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
   // Missing faces ("Tahoma", "MS Sans Serif") fall back to a sans face, and
   // Thai to Loma, drawn for screen text: at the panel's 9 px its tone marks
   // and upper vowels stay apart and its line holds them, where Noto Sans

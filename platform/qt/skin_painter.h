@@ -46,7 +46,8 @@ class SkinPainter {
   mutable Shown label_;
 };
 
-// The skin's fonts with a Thai-capable fallback, in pixels at 96 dpi.
+// The skin's fonts with a Thai-capable fallback, in pixels at 96 dpi; an
+// empty family is the desktop's user-interface face.
 QFont skinFont(std::string_view family, float points, bool bold);
 
 // How much higher a one-line text drawn at the top of a box of this size (in

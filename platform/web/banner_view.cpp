@@ -12,6 +12,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -189,6 +190,8 @@ class BannerPage final : public QWebEnginePage {
 // render widget that QtWebEngine creates (and re-creates after a renderer
 // crash) as a child of the view, so each new child is watched; its frames are
 // paced to what a banner needs: 15 a second, a ticker's step of about 3 px.
+// The view also opens the dialogs the page has no say in (a colour field's
+// picker) as its own children; each is refused as it is shown.
 constexpr int kFrameIntervalMs = 66;
 
 class BannerView final : public QWebEngineView {
@@ -206,6 +209,14 @@ class BannerView final : public QWebEngineView {
         child->installEventFilter(this);
         if (child->inherits("QQuickWidget")) tv::web::FrameThrottle::pace(child, kFrameIntervalMs);
       }
+    }
+    // Polished just before it is first shown, when it is whole. Refused now,
+    // while it opens, it would be shown regardless; refused next, it is gone
+    // before the window manager maps it. (Kept off the screen instead, it
+    // leaves the window deaf to the pointer once it is gone.)
+    if (e->type() == QEvent::ChildPolished) {
+      if (auto* dialog = qobject_cast<QDialog*>(static_cast<QChildEvent*>(e)->child()))
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
     }
     return QWebEngineView::event(e);
   }

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
 #include <QListView>
@@ -204,6 +205,10 @@ TEST_F(Host, TheAddressBoxTakesTypingAndItsDoubleClickEmptiesIt) {
   doubleClick(edit, QPoint(10, 5));
   EXPECT_EQ(app.form()["Texturl"].Text, "");
   EXPECT_EQ(edit->text(), "");
+  // It has no face of its own in the skin: it types in the desktop's own
+  // (a nameless family would match whatever fontconfig sorts first, a serif).
+  EXPECT_EQ(facesOf("http://x/a b", edit->font()).join(", ").toStdString(),
+            QFontInfo(QApplication::font()).family().toStdString());
 }
 
 // Each control once, whichever of its pictures is showing; pictures that only

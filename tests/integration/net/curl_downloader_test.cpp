@@ -83,6 +83,14 @@ class TestServer {
       res.set_header("Content-Encoding", "gzip");
       res.set_content(body, "application/octet-stream");
     });
+    server_.Get("/not-gzip", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content("One\r\nTwo\r\n", "text/plain");
+    });
+    server_.Get("/unknown-encoding", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", "x-telvane");
+      res.set_content("One\r\nTwo\r\n", "text/plain");
+    });
     server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       // 12 pieces 300 ms apart: never idle for long, but longer in all than
       // the 2 s deadline.
@@ -99,6 +107,8 @@ class TestServer {
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server_.Get("/to-file",
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
+    server_.Get("/to-device",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("v4l2:///dev/video0"); });
     server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(large(), "application/octet-stream");
     });
@@ -202,10 +212,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"silent_server", "/silent", false, empty, "the document did not arrive within 2 seconds"},
                     Case{"trickling_server", "/slow", false, empty, "the document did not arrive within 2 seconds"},
                     Case{"gzip_decoded", "/gzip", true, decoded, ""},
+                    Case{"gzip_that_is_not", "/not-gzip", false, empty,
+                         "the server sent the document compressed in a way that could not be read"},
+                    Case{"unknown_encoding", "/unknown-encoding", false, empty,
+                         "the server sent the document compressed in a way that could not be read"},
                     Case{"refused_port", "refused", false, empty, "connection refused"},
                     Case{"redirect_followed", "/redirect", true, binary, ""},
                     Case{"redirect_loop", "/loop", false, empty, "too many redirects"},
-                    Case{"redirect_to_local_file", "/to-file", false, empty, "only http:// and https://"},
+                    Case{"redirect_to_local_file", "/to-file", false, empty,
+                         "the server sent the download on to a file:// address"},
+                    Case{"redirect_to_device", "/to-device", false, empty,
+                         "the server sent the download on to an address that is not http:// or https://"},
                     Case{"large_document", "/large", true, large, "", 10},
                     Case{"announced_over_cap", "/bytes", false, empty, "larger than", 2, 10},
                     Case{"unannounced_over_cap", "/unannounced", false, empty, "larger than", 2, 2500}),
@@ -220,12 +237,59 @@ TEST(DownloaderAddresses, SpacesAndUtf8AreEncodedOnTheWire) {
   EXPECT_EQ(d.bytes, "/echo/Night%20Movies/%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87.asx");
 }
 
+// A server that answers a request with bare text, no status line: what
+// HTTP/0.9 did, and what a server of another protocol on the port does.
+class BareTextServer {
+ public:
+  BareTextServer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    listen(fd_, 1);
+    thread_ = std::thread([this] {
+      const int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      char request[4096];
+      (void)!read(c, request, sizeof request);
+      static constexpr char kText[] = "One\r\nTwo\r\n";
+      (void)!write(c, kText, sizeof kText - 1);
+      close(c);
+    });
+  }
+  ~BareTextServer() {
+    shutdown(fd_, SHUT_RDWR);
+    thread_.join();
+    close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/list.txt"; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Not a word about the address's scheme, which was http:// all along.
+TEST(DownloaderAddresses, AnAnswerThatIsNotHttpIsNotUnderstood) {
+  setenv("no_proxy", "127.0.0.1", 1);
+  BareTextServer server;
+  tv::CurlDownloader downloader(nullptr, 5);
+  const tv::Download d = downloader.fetch(server.url(), 1);
+  EXPECT_FALSE(d.ok);
+  EXPECT_TRUE(d.bytes.empty());
+  EXPECT_EQ(d.error, "the server's answer was not understood");
+}
+
 TEST(DownloaderAddresses, OtherSchemesAndDataTypesAreRefused) {
   tv::CurlDownloader downloader(nullptr, 2);
   const tv::Download file = downloader.fetch("file:///etc/hostname", 1);
   EXPECT_FALSE(file.ok);
   EXPECT_TRUE(file.bytes.empty());
-  EXPECT_FALSE(file.error.empty());
+  EXPECT_EQ(file.error, "only http:// and https:// addresses can be downloaded");
 
   const tv::Download wrongType = downloader.fetch("http://127.0.0.1:1/", 0);
   EXPECT_FALSE(wrongType.ok);

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QDesktopServices>
 #include <QDir>
@@ -202,6 +203,37 @@ INSTANTIATE_TEST_SUITE_P(Targets, BannerLinkTest,
                          testing::Values(LinkCase{"SameWindow", "_self"}, LinkCase{"NewWindow", "_blank"},
                                          LinkCase{"TopWindow", "_top"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A colour field opens a colour dialog over the window when it is clicked, or
+// when the page clicks it on any click of the user's; the banner opens no
+// window of any kind.
+TEST_F(BannerTest, AClickOnAColourFieldOpensNoDialog) {
+  PageServer server({{"/first.html", page("<input id=\"c\" type=\"color\">",
+                                          "document.addEventListener('mousedown', function () {"
+                                          "  new Image().src = '/clicked';"
+                                          "  document.getElementById('c').click();"
+                                          "});")}});
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return banner_->focusProxy() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return showsBannerColour(); }));
+  // Clicked until the page takes a click, as in the link test.
+  QWidget* renderWidget = banner_->focusProxy();
+  for (auto start = std::chrono::steady_clock::now();
+       !server.wasRequested("/clicked") && std::chrono::steady_clock::now() - start < kPatience;) {
+    QTest::mouseClick(renderWidget, Qt::LeftButton, {}, renderWidget->rect().center());
+    waitFor([&] { return server.wasRequested("/clicked"); }, 700ms);
+  }
+  ASSERT_TRUE(server.wasRequested("/clicked")) << "no click was taken";
+  runEventsFor(1s);
+
+  QStringList shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != window_.get() && w->isVisible())
+      shown << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() +
+                   QLatin1Char('"');
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is blocked";
+}
 
 TEST_F(BannerTest, ScriptClickedLinksOpenNothing) {
   PageServer server({{"/first.html", page("<a id=\"self\" href=\"/self.html\"></a><a id=\"blank\" href=\"/blank.html\" "
