@@ -15,10 +15,12 @@
 #include "platform/qt/host_window.h"
 #include "platform/qt/mpris.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/qt/timing.h"
 #include "platform/web/banner_loader.h"
 #include "playback/player/player_component.h"
 
 int main(int argc, char** argv) {
+  tv::timingPoint("main");
   // libvlc starts and stops many threads on every channel change; with glibc's
   // default of one heap arena per thread the freed memory stays spread over
   // dozens of arenas and the program grows by about 0.5 MB a change. One arena
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("telvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Telvane"));
   QApplication::setDesktopFileName(QStringLiteral("org.telvane.Telvane"));
+  tv::timingPoint("application-made");
 
   tv::PlayerComponent player;
   tv::QtWindowSystem system;
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
   tv::App app(system, player, downloader);
   tv::HostWindow window(app, player);
   system.attach(&window);
+  tv::timingPoint("window-made");
 
   // The player opens the start-up stream right after the first paint, and the
   // banner's web engine, which holds the UI thread for about 100 ms while it
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
   app.load();
   window.afterEvent();
   window.show();
+  tv::timingPoint("shown");
   app.resized();
   window.afterEvent();
   return application.exec();

@@ -29,7 +29,7 @@ FullScreenWindow::FullScreenWindow(PlayerComponent& player, std::function<void(b
     if (isVisible()) update();
   });
   connect(&player, &PlayerComponent::frameReady, this, [this] {
-    if (isVisible()) update(view_.videoArea(size()));
+    if (isVisible()) update(view_.pictureArea(size()));
   });
 }
 

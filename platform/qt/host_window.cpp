@@ -104,12 +104,12 @@ HostWindow::HostWindow(App& app, PlayerComponent& player)
   view_.onFullScreen = [this](bool on) { setFullScreen(on); };
   view_.onChanged = [this] { update(playerRect()); };
   connect(&player_, &PlayerComponent::repaintNeeded, this, [this] { update(playerRect()); });
-  // A new frame repaints the picture's part only, not the player's strip; none
-  // while the player fills the screen in a window of its own.
+  // A new frame repaints the picture alone: not the bars beside it, nor the
+  // player's strip; nothing while the player fills the screen in a window of its own.
   connect(&player_, &PlayerComponent::frameReady, this, [this] {
     if (fullScreen_) return;
     const QRect r = playerRect();
-    update(view_.videoArea(r.size()).translated(r.topLeft()));
+    update(view_.pictureArea(r.size()).translated(r.topLeft()));
   });
   // The desktop's media keys work the player wherever the focus is in the window.
   for (const Qt::Key key : mediaKeys()) {

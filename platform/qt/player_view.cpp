@@ -30,24 +30,42 @@ StripView PlayerView::stripView() const {
   return view;
 }
 
+// Where the latest frame goes inside `video`, at its picture's shape; empty without one.
+QRect PlayerView::fitted(const QRect& video) const {
+  const auto frame = player_.latestFrame();
+  const QSize picture = frame ? player_.pictureSize(*frame) : QSize();
+  if (picture.isEmpty() || video.isEmpty()) return {};
+  const QSize size = picture.scaled(video.size(), Qt::KeepAspectRatio);
+  return {video.left() + (video.width() - size.width()) / 2, video.top() + (video.height() - size.height()) / 2,
+          size.width(), size.height()};
+}
+
+QRect PlayerView::pictureArea(QSize area) const { return fitted(videoArea(area)); }
+
+// The frame is scaled and converted once per new frame or new size, to the
+// device pixels it covers, and drawn 1:1.
 void PlayerView::paint(QPainter& painter, const QRect& area) {
   const StripLayout l = layout(area.size());
   painter.save();
   painter.setClipRect(area, Qt::IntersectClip);
   painter.translate(area.topLeft());
-  const QImage frame = player_.latestFrame();
-  const QSize picture = player_.pictureSize();
-  if (frame.isNull() || picture.isEmpty() || l.video.isEmpty()) painter.fillRect(l.video, Qt::black);
-  if (!frame.isNull() && !picture.isEmpty() && !l.video.isEmpty()) {
-    const QSize fitted = picture.scaled(l.video.size(), Qt::KeepAspectRatio);
-    const QRect target(l.video.left() + (l.video.width() - fitted.width()) / 2,
-                       l.video.top() + (l.video.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-    // Only the bars beside the picture need black; the picture covers the rest.
-    const QRegion bars = QRegion(l.video) - QRegion(target);
-    for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
-    // Unsmoothed scaling is the cheapest path and looks the same at video rates.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, frame);
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const auto frame = player_.latestFrame();
+  const QRect target = fitted(l.video);
+  // Only the bars beside the picture need black; the picture covers the rest.
+  for (const QRect& bar : QRegion(l.video) - QRegion(target)) painter.fillRect(bar, Qt::black);
+  if (frame && !target.isEmpty()) {
+    const QSize pixels = (QSizeF(target.size()) * dpr).toSize();
+    if (frame->serial != shownSerial_ || shown_.size() != pixels) {
+      if (shown_.size() != pixels) shown_ = QImage(pixels, QImage::Format_RGB32);
+      if (scaler_.toRgb32(frame->planes, player_.colourOf(*frame), shown_.bits(), int(shown_.bytesPerLine()),
+                          pixels.width(), pixels.height()))
+        shownSerial_ = frame->serial;
+      else
+        shown_.fill(Qt::black);
+      shown_.setDevicePixelRatio(dpr);
+    }
+    painter.drawImage(target.topLeft(), shown_);
     timingPoint("frame-drawn");
   }
   // The strip changes far less often than the window repaints the player (on

@@ -16,6 +16,7 @@
 
 #include "platform/qt/control_strip.h"
 #include "platform/qt/player_keys.h"
+#include "playback/video/yuv_scale.h"
 
 class QPainter;
 
@@ -38,8 +39,11 @@ class PlayerView {
 
   // Draws the picture and the strip into `area`, logical pixels.
   void paint(QPainter& painter, const QRect& area);
-  // Where the picture goes inside an area of this size: what a new frame repaints.
+  // Where the picture goes inside an area of this size.
   QRect videoArea(QSize area) const;
+  // The part of videoArea() the current frame covers, what a new frame
+  // repaints; empty without one.
+  QRect pictureArea(QSize area) const;
   StripLayout layout(QSize area) const;
 
   // Pointer input, relative to the area's top-left, logical pixels. A press
@@ -64,11 +68,15 @@ class PlayerView {
 
  private:
   StripView stripView() const;
+  QRect fitted(const QRect& video) const;
   void click(StripPart part);
   void volumeAt(const StripLayout& layout, double x);
 
   PlayerComponent& player_;
   StripPlacement placement_;
+  YuvScaler scaler_;
+  QImage shown_;                   // the latest frame as last drawn, in device pixels
+  std::uint64_t shownSerial_ = 0;  // which frame that was
   int coveredFrom_ = 1 << 20;
   bool fullScreen_ = false;
   QImage strip_;          // the control strip as last drawn

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/net/curl_stream.h"
 #include "platform/qt/timing.h"
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
@@ -11,7 +12,7 @@
 #include "playback/playlist/address_opener.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/open_causes.h"
-#include "platform/net/curl_stream.h"
+#include "playback/video/format_guess.h"
 
 Q_LOGGING_CATEGORY(lcPlayer, "telvane.player", QtWarningMsg)
 
@@ -257,43 +258,62 @@ void PlayerComponent::onEnded(std::uint64_t ticket) {
   });
 }
 
-// libvlc knows the picture's size a few frames into a stream; until then each
-// frame may ask, one question at a time.
 void PlayerComponent::onFrame() {
   if (frames_.shownTicket() == ticket_) {
-    if (!pictureSize_.isValid() && !sizeAsked_) {
-      sizeAsked_ = true;
-      const std::uint64_t ticket = ticket_;
-      toEngine([this, ticket] {
-        const auto [w, h] = ticket == latestTicket_ ? engine_->pictureSize() : std::pair<unsigned, unsigned>{};
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket, w = w, h = h] {
-              sizeAsked_ = false;
-              if (ticket == ticket_ && w > 0 && h > 0) pictureSize_ = QSize(int(w), int(h));
-            },
-            Qt::QueuedConnection);
-      });
-    }
+    learnPictureSize();
     session_.onFrame(ticket_);
     rearm();
   }
   emit frameReady();
 }
 
-QString PlayerComponent::statusText() const { return QString::fromStdString(session_.status().text); }
-
-QSize PlayerComponent::pictureSize() const {
-  if (pictureSize_.isValid()) return pictureSize_;
-  return frames_.latest().size();
+// libvlc knows the picture's size a few frames into a stream, and again after
+// the frames' size changed; until then each frame may ask once more, one
+// question at a time.
+void PlayerComponent::learnPictureSize() {
+  const std::uint64_t geometry = frames_.geometry();
+  if ((pictureSize_.isValid() && geometry == sizeGeometry_) || sizeAsked_) return;
+  sizeAsked_ = true;
+  const std::uint64_t ticket = ticket_;
+  toEngine([this, ticket, geometry] {
+    const auto [w, h] = ticket == latestTicket_ ? engine_->pictureSize() : std::pair<unsigned, unsigned>{};
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket, geometry, w = w, h = h] {
+          sizeAsked_ = false;
+          if (ticket != ticket_ || w == 0 || h == 0) return;
+          const QSize size(static_cast<int>(w), static_cast<int>(h));
+          sizeGeometry_ = geometry;
+          if (size == pictureSize_) return;
+          pictureSize_ = size;
+          emit repaintNeeded();  // the bars beside the picture move
+        },
+        Qt::QueuedConnection);
+  });
 }
 
-QImage PlayerComponent::latestFrame() const { return frames_.latest(); }
+QString PlayerComponent::statusText() const { return QString::fromStdString(session_.status().text); }
+
+QSize PlayerComponent::pictureSize(const FrameBuffer::Picture& frame) const {
+  if (pictureSize_.isValid()) return pictureSize_;
+  return {frame.planes.width, frame.planes.height};
+}
+
+YuvColour PlayerComponent::colourOf(const FrameBuffer::Picture& frame) const {
+  const QSize size = pictureSize(frame);
+  return {matrixFor({unsigned(size.width()), unsigned(size.height())}), frame.fullRange};
+}
 
 QImage PlayerComponent::currentFrame() const {
-  QImage frame = frames_.latest();
-  if (frame.isNull() || !pictureSize_.isValid() || pictureSize_ == frame.size()) return frame;
-  return frame.scaled(pictureSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const auto frame = frames_.latest();
+  if (!frame) return {};
+  const QSize size = pictureSize(*frame);
+  QImage image(size, QImage::Format_RGB32);
+  YuvScaler scaler;
+  if (!scaler.toRgb32(frame->planes, colourOf(*frame), image.bits(), int(image.bytesPerLine()), size.width(),
+                      size.height()))
+    return {};
+  return image;
 }
 
 qint64 PlayerComponent::framesShown() const { return frames_.count(); }

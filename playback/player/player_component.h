@@ -26,6 +26,7 @@
 #include "playback/media_player.h"
 #include "playback/player/frame_buffer.h"
 #include "playback/session/playback_session.h"
+#include "playback/video/yuv_scale.h"
 
 namespace tv {
 
@@ -76,8 +77,11 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   // "Not on the server; trying address 2 of 3…", "Cannot play: <cause>".
   QString statusText() const;
   QImage currentFrame() const;  // the last frame at the picture's size, RGB32; null if none
-  QImage latestFrame() const;   // the last frame as decoded; null if none
-  QSize pictureSize() const;    // the shape to show frames in; empty without a picture
+  // The last frame as decoded, untouched while it is held; null if none.
+  std::shared_ptr<const FrameBuffer::Picture> latestFrame() const { return frames_.latest(); }
+  // The shape to show `frame` in: the picture's size once libvlc knows it.
+  QSize pictureSize(const FrameBuffer::Picture& frame) const;
+  YuvColour colourOf(const FrameBuffer::Picture& frame) const;
   qint64 framesShown() const;   // frames delivered since the last setURL()
   int volume() const { return volume_; }
   bool muted() const { return muted_; }
@@ -111,6 +115,7 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void report(std::uint64_t ticket, std::function<void()> call);
   void takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses);
   void onFrame();
+  void learnPictureSize();
   // After every call into the session: its timer fires when it has work next.
   void rearm();
 
@@ -131,6 +136,7 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   AddressOrigin origin_ = AddressOrigin::Server;  // of the address given to setURL
   bool freshAddress_ = false;                     // the next input opened is a new address: its frames start afresh
   QSize pictureSize_;                             // as libvlc reports it; empty until it knows
+  std::uint64_t sizeGeometry_ = 0;                // the frames' geometry it was learned for
   bool sizeAsked_ = false;                        // a question for it is on the worker
   SessionState shownState_ = SessionState::Idle;  // as statusChanged() last told it
   std::string shownText_;

@@ -3,6 +3,7 @@
 #include "playback/player/frame_buffer.h"
 #include "playback/playlist/remote_stream.h"
 #include "playback/session/vlc_log_causes.h"
+#include "playback/video/format_guess.h"
 
 #include <vlc/vlc.h>
 
@@ -322,47 +323,26 @@ void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
 unsigned VlcEngine::onFormat(void** opaque, char* chroma, unsigned* width, unsigned* height,
                              unsigned* pitches, unsigned* lines) {
   auto* self = static_cast<VlcEngine*>(*opaque);
-  // Hardware-decoding probes come first; refusing them makes libvlc fall
-  // back to software decoding into planes we can take.
-  if (std::memcmp(chroma, "VAOP", 4) == 0 || std::memcmp(chroma, "VDV0", 4) == 0) return 0;
-  // The decoder offers its padded buffer (320x258 for 320x240 H.264); ask
-  // for the visible size where libvlc already knows it, so the picture is
-  // converted, not stretched. Otherwise the padded size stays and the window
-  // corrects the aspect with pictureSize() once the picture is up.
-  unsigned w = *width, h = *height;
-  const auto plausible = [&](unsigned vw, unsigned vh) { return vw && vh && vw <= w && vh <= h; };
-  unsigned vw = 0, vh = 0;
-  libvlc_video_get_size(self->player_, 0, &vw, &vh);
-  if (!plausible(vw, vh) && self->media_) {
-    libvlc_media_track_t** tracks = nullptr;
-    const unsigned n = libvlc_media_tracks_get(self->media_, &tracks);
-    for (unsigned i = 0; i < n; ++i)
-      if (tracks[i]->i_type == libvlc_track_video && !plausible(vw, vh)) {
-        vw = tracks[i]->video->i_width;
-        vh = tracks[i]->video->i_height;
-      }
-    if (n) libvlc_media_tracks_release(tracks, n);
-  }
-  if (plausible(vw, vh)) {
-    w = vw;
-    h = vh;
-  }
-  const unsigned pitch = self->frames_.configure(w, h);
-  if (pitch == 0) return 0;
-  std::memcpy(chroma, "RV32", 4);
-  *width = w;
-  *height = h;
-  pitches[0] = pitch;
-  lines[0] = h;
-  return 1;
+  // Hardware-decoding probes (VA-API, VDPAU surfaces) come first; refusing
+  // them makes libvlc fall back to software decoding into planes we can read.
+  if (std::memcmp(chroma, "VA", 2) == 0 || std::memcmp(chroma, "VD", 2) == 0) return 0;
+  // The decoder's own planes, as they are: J420 is 4:2:0 at full range, and
+  // everything else is asked for as I420 (which costs libvlc a conversion only
+  // for the rare streams that are not 4:2:0 already).
+  const bool fullRange = std::memcmp(chroma, "J420", 4) == 0;
+  std::memcpy(chroma, fullRange ? "J420" : "I420", 4);
+  // No libvlc call may be made from here, and the picture's own size is not
+  // known yet: the padded size libvlc offers is narrowed to the picture in it.
+  const FrameSize picture = pictureInBuffer({*width, *height});
+  const unsigned count = self->frames_.configure(picture.width, picture.height, fullRange, pitches, lines);
+  if (count == 0) return 0;
+  *width = picture.width;
+  *height = picture.height;
+  return count;
 }
 
-void* VlcEngine::onLock(void* opaque, void** planes) {
-  auto* self = static_cast<VlcEngine*>(opaque);
-  planes[0] = self->frames_.pixels();
-  return nullptr;
-}
+void* VlcEngine::onLock(void* opaque, void** planes) { return static_cast<VlcEngine*>(opaque)->frames_.lock(planes); }
 
-void VlcEngine::onDisplay(void* opaque, void*) { static_cast<VlcEngine*>(opaque)->frames_.publish(); }
+void VlcEngine::onDisplay(void* opaque, void* picture) { static_cast<VlcEngine*>(opaque)->frames_.display(picture); }
 
 }  // namespace tv

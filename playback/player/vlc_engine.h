@@ -97,9 +97,9 @@ class VlcEngine {
   // The addresses of the entries a playlist input found (an ASX's entries),
   // in order; empty for a plain stream. Call after its EndReached.
   std::vector<std::string> subItems() const;
-  // The picture's own width and height as libvlc shows it, {0, 0} before
-  // the first picture. Frames may be decoded at a padded size that only
-  // differs in aspect from this.
+  // The picture's own width and height as libvlc shows it, {0, 0} until
+  // libvlc knows it (a few frames into a stream): the shape to show frames
+  // in, whose own size is guessed before libvlc knows (pictureInBuffer).
   std::pair<unsigned, unsigned> pictureSize() const;
 
  private:

@@ -98,6 +98,18 @@ class PlayerTest : public ::testing::Test {
        "-c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " + d + "green.ts");
     ff("-f lavfi -i color=c=green:size=320x240:rate=25 -t 2 -c:v libx264 -preset ultrafast -g 25 -f mpegts " + d +
        "short.ts");
+    // One colour, (220, 60, 140), as broadcasters encode it: BT.709 in high
+    // definition, BT.601 below, and once in full range (JPEG levels). Read
+    // with the wrong matrix it is 20 levels off, with the wrong range 13.
+    const std::string pink = "color=c=0xdc3c8c:rate=25:size=";
+    const std::string h264 = " -t 2 -c:v libx264 -preset ultrafast -g 25 -an -f mpegts ";
+    ff("-f lavfi -i \"" + pink + "1920x1080,format=rgb24,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p\"" +
+       " -colorspace bt709" + h264 + d + "pink709.ts");
+    ff("-f lavfi -i \"" + pink + "720x576,format=rgb24,scale=out_color_matrix=bt601:out_range=tv,format=yuv420p\"" +
+       h264 + d + "pink601.ts");
+    ff("-f lavfi -i \"" + pink + "640x480,format=rgb24,scale=out_color_matrix=bt601:out_range=pc,format=yuvj420p\"" +
+       h264 + d + "pinkfull.ts");
+    for (const char* f : {"pink709.ts", "pink601.ts", "pinkfull.ts"}) files_[f] = readFile(dir_ / f);
     files_["red.wmv"] = readFile(dir_ / "red.wmv");
     files_["short.ts"] = readFile(dir_ / "short.ts");
     files_["green.ts"] = readFile(dir_ / "green.ts");
@@ -252,6 +264,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoodCase{"AsxToWmv", "/red.asx", kRed}, GoodCase{"AsxToTs", "/green.asx", kGreen},
                       GoodCase{"SpaceInFileName", "/media/green clip.ts", kGreen}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ColourCase {
+  const char* name;
+  const char* file;
+  QSize picture;
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayerColours : public PlayerTest, public ::testing::WithParamInterface<ColourCase> {};
+
+// The whole path: libvlc's planes at the picture's size, scaled and converted
+// where the window paints them, in the stream's colour matrix and range.
+TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
+  tv::PlayerComponent player(options());
+  player.setURL(url(std::string("/media/") + GetParam().file), tv::AddressOrigin::Server);
+  ASSERT_TRUE(waitFor([&] { return player.framesShown() > 3 && player.state() == State::Playing; }))
+      << player.statusText().toStdString();
+  // The picture's size comes from libvlc a few frames in.
+  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == GetParam().picture; }, 3000))
+      << player.currentFrame().width() << "x" << player.currentFrame().height();
+  QImage canvas(640, 400, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  tv::PlayerView view(player, tv::StripPlacement::Below);
+  {
+    QPainter p(&canvas);
+    view.paint(p, canvas.rect());
+  }
+  const QRect picture = view.pictureArea(canvas.size());
+  ASSERT_FALSE(picture.isEmpty());
+  EXPECT_NEAR(double(picture.width()) / picture.height(),
+              double(GetParam().picture.width()) / GetParam().picture.height(), 0.02);
+  const QRgb px = canvas.pixel(picture.center());
+  EXPECT_NEAR(qRed(px), 220, 6) << std::hex << px;
+  EXPECT_NEAR(qGreen(px), 60, 6) << std::hex << px;
+  EXPECT_NEAR(qBlue(px), 140, 6) << std::hex << px;
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, PlayerColours,
+                         ::testing::Values(ColourCase{"Bt709At1080", "pink709.ts", QSize(1920, 1080)},
+                                           ColourCase{"Bt601At576", "pink601.ts", QSize(720, 576)},
+                                           ColourCase{"FullRangeAt480", "pinkfull.ts", QSize(640, 480)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
   const char* name;
