@@ -84,7 +84,7 @@ void PlayerComponent::toEngine(std::function<void()> task) {
 
 PlayerComponent::~PlayerComponent() {
   latestTicket_ = 0;                           // whatever is still queued is stale
-  cancel_->cancel();  // and a network wait on the worker ends
+  cancel_->cancel();                           // and a network wait on the worker ends
   worker_->post([this] { engine_.reset(); });  // a no-op when it never started
   worker_.reset();                             // runs the release, then joins: no libvlc thread is left
 }

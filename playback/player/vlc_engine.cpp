@@ -1,10 +1,5 @@
 #include "playback/player/vlc_engine.h"
 
-#include "playback/player/frame_buffer.h"
-#include "playback/playlist/remote_stream.h"
-#include "playback/session/vlc_log_causes.h"
-#include "playback/video/format_guess.h"
-
 #include <vlc/vlc.h>
 
 #include <chrono>
@@ -14,6 +9,11 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+
+#include "playback/player/frame_buffer.h"
+#include "playback/playlist/remote_stream.h"
+#include "playback/session/vlc_log_causes.h"
+#include "playback/video/format_guess.h"
 
 namespace tv {
 

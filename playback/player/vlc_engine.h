@@ -38,7 +38,7 @@ class RemoteStream;
 struct EngineEvent {
   enum class Kind {
     Opening,
-    Buffering,       // percent: cache fill 0..100
+    Buffering,  // percent: cache fill 0..100
     Playing,
     Paused,
     EndReached,       // the input ended (or was a playlist that is now parsed)
