@@ -30,7 +30,9 @@ class BareWindow : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tv::timingPoint("main");
   QApplication application(argc, argv);
+  tv::timingPoint("application-made");
   BareWindow window;
   window.show();
   return application.exec();

@@ -16,10 +16,12 @@
 #include "platform/qt/host_window.h"
 #include "platform/qt/mpris.h"
 #include "platform/qt/qt_window_system.h"
+#include "support/timing/timing.h"
 #include "platform/web/banner_loader.h"
 #include "playback/player/player_component.h"
 
 int main(int argc, char** argv) {
+  tv::timingPoint("main");
   // libvlc starts and stops many threads on every channel change; with glibc's
   // default of one heap arena per thread the freed memory stays spread over
   // dozens of arenas and the program grows by about 0.5 MB a change. One arena
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("telvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Telvane"));
   QApplication::setDesktopFileName(QStringLiteral("org.telvane.Telvane"));
+  tv::timingPoint("application-made");
 
   tv::PlayerComponent player;
   tv::QtWindowSystem system;
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
     window.componentInput(e, ev, a);
   };
   system.attach(&window);
+  tv::timingPoint("window-made");
 
   // The player opens the start-up stream right after the first paint, and the
   // banner's web engine, which holds the UI thread for about 100 ms while it
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
   app.load();
   window.afterEvent();
   window.show();
+  tv::timingPoint("shown");
   app.resized();
   window.afterEvent();
   return application.exec();

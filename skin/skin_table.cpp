@@ -10,4 +10,10 @@ const SkinRow& skinRow(std::string_view name) {
   std::abort();
 }
 
+const SkinRow& skinRowWithRole(std::string_view role) {
+  for (const SkinRow& r : kSkin)
+    if (r.role == role) return r;
+  std::abort();
+}
+
 }  // namespace tv

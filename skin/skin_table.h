@@ -169,5 +169,7 @@ static_assert(skin_checks::countOf(Kind::Picture) == 25 && skin_checks::countOf(
 
 // The row of the named element; the name must be one of the skin's.
 const SkinRow& skinRow(std::string_view name);
+// The row with this role ("player"): the host finds its components by what they are.
+const SkinRow& skinRowWithRole(std::string_view role);
 
 }  // namespace tv

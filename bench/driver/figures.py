@@ -4,21 +4,13 @@ on the session's stage and returns the raw samples; run.py takes medians."""
 import json
 import os
 import subprocess
-import threading
 import time
-import urllib.parse
 
-from harness import AS_NOBODY, cpu_seconds, descendants, now_ns, pss_mb, wait_until
+from harness import now_ns
 
 MS = 1e6
 SETTLE = 1.5  # after the first paint: the banner's web engine is up, the start-up stream plays
-# The player's picture as the window draws it at the start-up size (541 x 337 px
-# above the control strip, 4:3): VLC's window gets the same size.
-PICTURE = (449, 337)
-PLAYLIST = "http://127.0.0.1:8470/tesmo/norvelasx/{}.asx"
-STARTUP = "http://127.0.0.1:8470/tesmo/kestrix.asx"
-# The channels zapped to, by their row in the panel (the demo catalogue's order).
-ZAP_CHANNELS = {"MPEG-TS from the panel": (0, "ช่องหนึ่ง"), "WMV from the panel": (3, "Retro WMV")}
+STRIP_HEIGHT = 24  # the player's control strip, below its picture (platform/qt/control_strip.h)
 
 
 def launch(s, runs):
@@ -37,9 +29,15 @@ def launch(s, runs):
     return program, bare, startup
 
 
-def _select_row(s, wid, row):
-    """Makes the panel's row the selection: a click on the first row and the
-    Down key; returns where a double-click then plays it."""
+def picture_centre(s):
+    """The centre of the player's picture at the start-up size, in the window."""
+    player = s.points["WindowsMediaPlayer1"]
+    return player["left"] + player["width"] // 2, player["top"] + (player["height"] - STRIP_HEIGHT) // 2
+
+
+def select_row(s, wid, row):
+    """Makes the panel's row the selection, as a user would: a click on the
+    first row and the Down key. Returns where a double-click then plays it."""
     first, below = s.panel_rows()
     if row == 0:
         return first
@@ -51,126 +49,12 @@ def _select_row(s, wid, row):
     return below
 
 
-def _double_click(s, wid, at):
-    s.move_to(wid, *at)
-    s.xdotool("click", "--repeat", 2, "--delay", 60, 1)
-
-
-def _update(s, p, wid):
+def update(s, p, wid):
     """A real click on the update button; returns the release's time point."""
     s.move_to(wid, *s.point("Image15"))
     before = now_ns()
     s.xdotool("click", 1)
     return p.point("release", after=before, timeout=10)
-
-
-def zap(s, runs):
-    """URL set to first frame drawn, per kind of stream, each zap a real
-    double-click on the channel's row in the panel after an update."""
-    got = {kind: [] for kind in ZAP_CHANNELS}
-    p = s.start_telvane()
-    wid = s.window()
-    time.sleep(SETTLE)
-    _update(s, p, wid)
-    if not wait_until(10, lambda: os.path.exists(os.path.join(s.tmp, "app-banner", "list.txt"))):
-        raise RuntimeError("the update did not store the list")
-    time.sleep(0.5)
-    for _ in range(runs):
-        for kind, (row, name) in ZAP_CHANNELS.items():
-            at = _select_row(s, wid, row)
-            before = now_ns()
-            _double_click(s, wid, at)
-            url_set = p.point("url-set", after=before, timeout=5)
-            frame = p.point("frame-drawn", after=url_set, timeout=15) if url_set else None
-            if not frame:
-                raise RuntimeError(f"no frame after zapping to {name}")
-            if urllib.parse.quote(name) + ".asx" not in s.requests():
-                raise RuntimeError(f"the double-click did not play {name}")
-            got[kind].append((frame - url_set) / MS)
-            time.sleep(0.7)
-    s.stop(p)
-    return got
-
-
-def _vlc_argv(url):
-    return ["cvlc", "--no-video-title-show", "--vout=xcb_x11", "--width", str(PICTURE[0]),
-            "--height", str(PICTURE[1]), url]
-
-
-def vlc_zap(s, runs):
-    """VLC's own log, stamped as each line arrives: from creating the input
-    for the playlist to its first picture. A fresh VLC for each stream."""
-    got = {kind: [] for kind in ZAP_CHANNELS}
-    got["start-up MPEG-TS"] = []
-    for _ in range(runs):
-        got["start-up MPEG-TS"].append(_vlc_first_picture(s, STARTUP) / MS)
-        for kind, (_, name) in ZAP_CHANNELS.items():
-            got[kind].append(_vlc_first_picture(s, PLAYLIST.format(urllib.parse.quote(name))) / MS)
-    return got
-
-
-def _vlc_first_picture(s, url):
-    vlc = subprocess.Popen(AS_NOBODY + ["cvlc", "-vv"] + _vlc_argv(url)[1:], env=s.env, cwd=s.tmp,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    stamps = {}
-
-    def read():
-        for line in vlc.stdout:
-            if b"Creating an input" in line:
-                stamps.setdefault("input", now_ns())
-            elif b"Received first picture" in line:
-                stamps.setdefault("picture", now_ns())
-    reader = threading.Thread(target=read, daemon=True)
-    reader.start()
-    wait_until(15, lambda: "picture" in stamps)
-    vlc.terminate()
-    try:
-        vlc.wait(5)
-    except subprocess.TimeoutExpired:
-        vlc.kill()
-        vlc.wait()
-    reader.join(5)
-    if "picture" not in stamps or "input" not in stamps:
-        raise RuntimeError(f"VLC showed no picture of {url}")
-    return stamps["picture"] - stamps["input"]
-
-
-def _cost(s, start, seconds):
-    """CPU seconds over `seconds` of steady playback and PSS at the end, of the
-    process itself and of its children (the web engine's helpers)."""
-    p = start()
-    time.sleep(2.0)
-    kids = descendants(p.pid)
-    c0 = cpu_seconds(p.pid), {k: cpu_seconds(k) for k in kids}
-    begin = now_ns()
-    time.sleep(seconds)
-    frames = sum(1 for n, t in p.points() if n == "frame-drawn" and t >= begin)
-    kids = descendants(p.pid)
-    own_cpu = cpu_seconds(p.pid) - c0[0]
-    kids_cpu = 0.0
-    for k in kids:
-        try:
-            kids_cpu += cpu_seconds(k) - c0[1].get(k, 0.0)
-        except OSError:
-            pass
-    own_pss = pss_mb(p.pid)
-    kids_pss = sum(pss_mb(k) for k in kids)
-    alive = p.alive()
-    s.stop(p)
-    if not alive:
-        raise RuntimeError("the player ended during the playback run")
-    return {"cpu": own_cpu, "kids_cpu": kids_cpu, "pss": own_pss, "kids_pss": kids_pss, "fps": frames / seconds}
-
-
-def playback(s, runs, seconds, banner_runs):
-    """The 640x480 25 fps stream as the start-up stream, drawn in the window,
-    without and with the banner's web engine; VLC into an X11 window of the
-    picture's size. The program prints its time points, which counts the
-    frames it draws (one short line per frame)."""
-    plain = [_cost(s, lambda: s.start_telvane(banner=False), seconds) for _ in range(runs)]
-    banner = [_cost(s, lambda: s.start_telvane(banner=True), seconds) for _ in range(banner_runs)]
-    vlc = [_cost(s, lambda: s.spawn(_vlc_argv(STARTUP), "cvlc"), seconds) for _ in range(runs)]
-    return plain, banner, vlc
 
 
 def make_big_list(path, count=250_000):
@@ -192,7 +76,7 @@ def big_list(s, runs, list_file):
         p = s.start_telvane()
         wid = s.window()
         time.sleep(SETTLE)
-        release = _update(s, p, wid)
+        release = update(s, p, wid)
         done = p.point("dispatched", after=release, timeout=30)
         painted = p.point("paint-end", after=done, timeout=10)
         program.append((painted - release) / MS)

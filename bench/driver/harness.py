@@ -188,7 +188,10 @@ class Session:
         """A copy of the program in a folder of its own (where it writes list.txt);
         without the banner's library next to it the program runs without a web engine."""
         folder = self.folder("app-banner" if banner else "app-plain")
-        shutil.copy2(os.path.join(self.build, "telvane"), folder)
+        # Copied aside and renamed over the last copy, which a process of the
+        # last run that is still going away may hold open.
+        shutil.copy2(os.path.join(self.build, "telvane"), os.path.join(folder, "telvane.new"))
+        os.replace(os.path.join(folder, "telvane.new"), os.path.join(folder, "telvane"))
         library = os.path.join(folder, "libtelvane-banner.so")
         if banner:
             shutil.copy2(os.path.join(self.build, "libtelvane-banner.so"), folder)

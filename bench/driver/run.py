@@ -1,28 +1,25 @@
 """Runs every benchmark on one private stage and prints one table:
 figure | Telvane | reference | ratio | goal | met?  (medians of the runs).
 Called by scripts/bench inside a private network namespace:
-  run.py BUILD_DIR MEDIA_DIR [RUNS]"""
+  run.py BUILD_DIR MEDIA_DIR [RUNS [ROUNDS]]  (ROUNDS: of the 20-second playback runs)"""
 
 import os
 import statistics
 import sys
 
 import figures
+import glass
+import launch_stages
+import playback_cost
 from harness import Session
+
+
+# CPU of the program against cvlc's, per stream size.
+CPU_GOALS = {"640x480": 1.1, "1920x1080": 1.0}
 
 
 def med(xs):
     return statistics.median(xs) if xs else float("nan")
-
-
-def bench_media(s, media):
-    """The sample streams with the 640x480 one as the start-up stream."""
-    folder = s.folder("media-640x480")
-    for name in os.listdir(media):
-        os.symlink(os.path.join(media, name), os.path.join(folder, name))
-    os.remove(os.path.join(folder, "kestrix.ts"))
-    os.symlink(os.path.join(media, "bench-640x480.ts"), os.path.join(folder, "kestrix.ts"))
-    return folder
 
 
 def table(rows):
@@ -44,10 +41,61 @@ def yes(ok):
     return "yes" if ok else "NO"
 
 
+def zap_rows(s, runs, notes):
+    """Both players zapping between the same two live channels, on the glass."""
+    ours = glass.telvane(s, runs, figures.update, figures.select_row, figures.picture_centre(s))
+    vlc = glass.vlc(s, runs, playback_cost.picture_size("640x480"))
+    rows = []
+    for kind, goal in (("MPEG-TS", 0.9), ("ASF", 1.0)):
+        notes.append(f"zap {kind} on the glass: Telvane {samples(ours[kind])}; cvlc {samples(vlc[kind])} ms")
+        t, r = med(ours[kind]), med(vlc[kind])
+        rows.append((f"zap {kind} 640x480 on the glass, ms", f"{t:.0f}", f"{r:.0f} cvlc",
+                     f"{t / r:.2f}x ({t - r:+.0f} ms)", f"<= {goal}x", yes(t <= goal * r)))
+    return rows
+
+
+def playback_rows(measured, notes):
+    """CPU and frames shown per stream size, the banner's share, memory."""
+    got, pairs = measured
+    rows = []
+    for stream, runs in got.items():
+        cpu = lambda who: med([x["cpu"] + x["kids_cpu"] for x in runs[who]])
+        fps = lambda who: med([x["fps"] for x in runs[who]])
+        t, v, f = cpu("telvane"), cpu("cvlc"), cpu("floor")
+        notes.append(f"CPU {stream}: Telvane {samples([x['cpu'] for x in runs['telvane']], 2)}; "
+                     f"cvlc {samples([x['cpu'] for x in runs['cvlc']], 2)}; "
+                     f"decoding alone {samples([x['cpu'] for x in runs['floor']], 2)} s")
+        goal = CPU_GOALS.get(stream)
+        rows.append((f"CPU, 20 s of {stream} 25 fps, s (no banner)", f"{t:.2f}", f"{v:.2f} cvlc",
+                     f"{t / v:.2f}x", f"<= {goal}x" if goal else "-", yes(t <= goal * v) if goal else "-"))
+        rows.append(("  decoding alone (cvlc --vout=dummy), s", "-", f"{f:.2f}", f"{t / f:.2f}x of it", "-", "-"))
+        rows.append(("  frames shown per second (of 25)", f"{fps('telvane'):.1f}", f"{fps('cvlc'):.1f} cvlc",
+                     "-", ">= 24", yes(fps("telvane") >= 24)))
+    runs = got["640x480"]
+    plain, banner = pairs["plain"], pairs["banner"]
+    notes.append("banner pairs, CPU without / with (program + web engine): "
+                 + "; ".join(f"{p['cpu']:.2f} / {b['cpu']:.2f} + {b['kids_cpu']:.2f}" for p, b in zip(plain, banner))
+                 + " s")
+    own = med([x["cpu"] for x in banner]) - med([x["cpu"] for x in plain])
+    web = med([x["kids_cpu"] for x in banner])
+    rows.append(("banner's added CPU per 20 s: program + web engine, s", f"{own + web:.2f}",
+                 f"{own:.2f} + {web:.2f}", "-", "<= 1.0 s", yes(own + web <= 1.0)))
+    pss = med([x["pss"] + x["kids_pss"] for x in plain])
+    vpss = med([x["pss"] for x in runs["cvlc"]])
+    rows.append(("PSS after 20 s of 640x480, MB (no banner)", f"{pss:.0f}", f"{vpss:.0f} cvlc",
+                 f"{pss - vpss:+.0f} MB", "<= cvlc + 40 MB", yes(pss <= vpss + 40)))
+    bpss, wpss = med([x["pss"] + x["kids_pss"] for x in banner]), med([x["kids_pss"] for x in banner])
+    rows.append(("PSS with banner, all processes, MB", f"{bpss:.0f}", f"{vpss:.0f} cvlc", f"{bpss - vpss:+.0f} MB",
+                 "-", "-"))
+    rows.append(("  web engine's share (with - without banner), MB", f"{bpss - pss:.0f}",
+                 f"{wpss:.0f} in its helper processes", "-", "-", "-"))
+    return rows
+
+
 def main():
     build, media = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    long_runs = max(1, min(runs, 3))
+    long_runs = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     s = Session(build, media)
     rows, notes = [], []
     try:
@@ -58,18 +106,12 @@ def main():
         print(f"launch ({2 * runs} runs) ...", file=sys.stderr)
         program, bare, startup = figures.launch(s, 2 * runs)
         notes.append(f"launch: Telvane {samples(program)}; bare window {samples(bare)} ms")
+        notes.append(f"start-up stream, the program's URL set to its first frame drawn: {samples(startup)} ms")
+        stages = launch_stages.stages(s, runs)
+        notes.append("launch stages, ms from exec: " + ", ".join(f"{k} {v:.1f}" for k, v in stages.items()))
         t, r = med(program), med(bare)
         rows.append(("launch to first paint, ms", f"{t:.1f}", f"{r:.1f} bare window", f"{t / r:.2f}x", "<= 1.5x",
                      yes(t <= 1.5 * r)))
-
-        print(f"zap ({runs} per stream) ...", file=sys.stderr)
-        ours, vlc = figures.zap(s, runs), figures.vlc_zap(s, runs)
-        ours["start-up MPEG-TS"] = startup
-        for kind in ours:
-            notes.append(f"zap {kind}: Telvane {samples(ours[kind])}; cvlc {samples(vlc[kind])} ms")
-            t, r = med(ours[kind]), med(vlc[kind])
-            rows.append((f"zap {kind}, URL to first frame, ms", f"{t:.0f}", f"{r:.0f} cvlc",
-                         f"{t / r:.2f}x ({t - r:+.0f} ms)", "<= 1.1x, <= +50 ms", yes(t <= 1.1 * r and t - r <= 50)))
 
         print(f"sizing ({runs * 5} clicks) ...", file=sys.stderr)
         steps, before_paint, unresized = figures.sizing(s, runs * 5)
@@ -93,28 +135,14 @@ def main():
         rows.append(("  same list, plain QListWidget, ms", "-", f"{n:.0f}", f"{t / n:.2f}x", "-", "-"))
         s.stop(server)
 
-        server = s.start_server(bench_media(s, media))
-        print(f"playback cost ({long_runs} runs of 20 s each) ...", file=sys.stderr)
-        plain, banner, vlc = figures.playback(s, long_runs, 20.0, max(1, long_runs - 1))
-        cpus = [x["cpu"] for x in plain]
-        vcpus = [x["cpu"] + x["kids_cpu"] for x in vlc]
-        notes.append(f"playback CPU per run: Telvane {samples(cpus, 2)}; cvlc {samples(vcpus, 2)} s")
-        cpu, vcpu = med(cpus), med(vcpus)
-        rows.append(("CPU, 20 s of 640x480 25 fps, s (no banner)", f"{cpu:.2f}", f"{vcpu:.2f} cvlc",
-                     f"{cpu / vcpu:.2f}x", "<= 1.2x", yes(cpu <= 1.2 * vcpu)))
-        notes.append(f"playback: Telvane drew {med([x['fps'] for x in plain]):.1f} frames/s of the 25 fps stream")
-        bcpu, wcpu = med([x["cpu"] for x in banner]), med([x["kids_cpu"] for x in banner])
-        rows.append(("  with banner: program / web engine, s", f"{bcpu:.2f} / {wcpu:.2f}", "-", "-", "-", "-"))
-        pss = med([x["pss"] + x["kids_pss"] for x in plain])
-        vpss = med([x["pss"] + x["kids_pss"] for x in vlc])
-        rows.append(("PSS after 20 s, MB (no banner)", f"{pss:.0f}", f"{vpss:.0f} cvlc", f"{pss - vpss:+.0f} MB",
-                     "<= cvlc + 40 MB", yes(pss <= vpss + 40)))
-        bpss, wpss = med([x["pss"] + x["kids_pss"] for x in banner]), med([x["kids_pss"] for x in banner])
-        rows.append(("PSS with banner, all processes, MB", f"{bpss:.0f}", f"{vpss:.0f} cvlc", f"{bpss - vpss:+.0f} MB",
-                     "-", "-"))
-        rows.append(("  web engine's share (with - without banner), MB", f"{bpss - pss:.0f}",
-                     f"{wpss:.0f} in its helper processes", "-", "-", "-"))
+        server = s.start_server(glass.zap_media(s, media))
+        print(f"zap on the glass ({runs} per stream) ...", file=sys.stderr)
+        rows += zap_rows(s, runs, notes)
         s.stop(server)
+
+        print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
+              file=sys.stderr)
+        rows += playback_rows(playback_cost.run(s, media, long_runs, 20.0, s.start_server), notes)
     finally:
         s.close()
     print()

@@ -11,9 +11,10 @@
 #include "support/display_text/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
+#include "platform/qt/player_accessible.h"
 #include "platform/qt/twips.h"
-#include "playback/player/player_accessible.h"
 #include "skin/controls.h"
+#include "skin/skin_table.h"
 
 namespace tv {
 
@@ -183,14 +184,14 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }  // namespace
 
 SkinAccessibility::SkinAccessibility(HostWindow& window, Form& form, PlayerComponent& player)
-    : window_(window), form_(form), playerElement_(&form["WindowsMediaPlayer1"]) {
+    : window_(window), form_(form), playerElement_(&form[skinRowWithRole("player").name]) {
   for (const ControlRow& row : kControls) {
     auto* c = new AccessibleControl(*this, row);
     QAccessible::registerAccessibleInterface(c);
     controls_.push_back(c);
   }
   player_ = std::make_unique<PlayerAccessible>(
-      player, &window,
+      player, window.playerView(), &window,
       [this] {
         const QRect r = pixelRect(*playerElement_);
         return QRect(window_.mapToGlobal(r.topLeft()), r.size());

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShortcut>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
@@ -17,6 +19,7 @@
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
 #include "support/display_text/display_text.h"
+#include "platform/qt/full_screen_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/skin_focus.h"
 #include "support/timing/timing.h"
@@ -76,6 +79,8 @@ HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
       form_(form),
       router_(router),
       player_(player),
+      playerElement_(form[skinRowWithRole("player").name]),
+      view_(player, StripPlacement::Below),
       painter_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0) {
   // Before any widget exists: making one already asks for its accessible object.
   installSkinAccessibility();
@@ -95,13 +100,24 @@ HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
   }
   focus_ = std::make_unique<SkinFocus>(*this, form, widgets);
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { refreshRing(); });
-  connect(&player_, &PlayerComponent::repaintNeeded, this,
-          [this] { update(pixelRect(form_["WindowsMediaPlayer1"])); });
-  // A new frame repaints the picture's part only, not the player's strip.
+  view_.onFullScreen = [this](bool on) { setFullScreen(on); };
+  view_.onChanged = [this] { update(playerRect()); };
+  connect(&player_, &PlayerComponent::repaintNeeded, this, [this] { update(playerRect()); });
+  // A new frame repaints the picture alone: not the bars beside it, nor the
+  // player's strip; nothing while the player fills the screen in a window of its own.
   connect(&player_, &PlayerComponent::frameReady, this, [this] {
-    const QRect r = pixelRect(form_["WindowsMediaPlayer1"]);
-    update(player_.videoArea(r.size()).translated(r.topLeft()));
+    if (fullScreen_) return;
+    const QRect r = playerRect();
+    update(view_.pictureArea(r.size()).translated(r.topLeft()));
   });
+  // The desktop's media keys work the player wherever the focus is in the window.
+  for (const Qt::Key key : mediaKeys()) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, key] {
+      if (const auto action = mediaPlayerKey(key)) view_.key(*action);
+    });
+  }
   form.setBackend(this);
   accessibility_ = std::make_unique<SkinAccessibility>(*this, form, player_);
   focus_->onPainted = [this](const Element& e) {
@@ -126,6 +142,39 @@ HostWindow::~HostWindow() {
 Form& HostWindow::form() { return form_; }
 
 const Element* HostWindow::focusedPainted() const { return focus_ ? focus_->painted() : nullptr; }
+
+QRect HostWindow::playerRect() const { return pixelRect(playerElement_); }
+
+// Where the first element above the player that lies over its strip begins
+// (the name plate at the default size, the channel panel where it overlaps
+// the player): the status ends before it.
+int HostWindow::stripCoveredFrom() const {
+  const QRect player = playerRect();
+  const QRect strip(player.left(), player.bottom() + 1 - kStripHeight, player.width(), kStripHeight);
+  int from = player.width();
+  for (const Element& e : form_.elements()) {
+    if (&e == &playerElement_) break;  // the rest lies below the player
+    if (!e.Visible || !e.onScreen) continue;
+    const QRect r = pixelRect(e);
+    if (r.intersects(strip) && r.left() > player.left()) from = std::min(from, r.left() - player.left());
+  }
+  return from;
+}
+
+void HostWindow::setFullScreen(bool on) {
+  if (on == fullScreen_ || ended_) return;
+  fullScreen_ = on;
+  view_.setFullScreen(on);
+  if (on) {
+    if (!fullScreenWindow_)
+      fullScreenWindow_ = std::make_unique<FullScreenWindow>(player_, [this](bool want) { setFullScreen(want); });
+    fullScreenWindow_->cover(*this);
+  } else {
+    fullScreenWindow_->uncover();
+    activateWindow();  // the focus comes back to where it was in the window
+  }
+  update(playerRect());
+}
 
 QWidget* HostWindow::makeNative(Element& e) {
   const SkinRow& row = kSkin[static_cast<std::size_t>(e.index)];
@@ -203,6 +252,12 @@ void HostWindow::syncNative(const Native& n) {
 
 void HostWindow::afterEvent() {
   for (const Native& n : natives_) syncNative(n);
+  const int coveredFrom = stripCoveredFrom();
+  if (coveredFrom != coveredFrom_) {
+    coveredFrom_ = coveredFrom;
+    view_.setCoveredFrom(coveredFrom);
+    update(playerRect());
+  }
   // Only what a handler changed is drawn again: a pointer move that swaps one
   // button's look repaints that button, not the window.
   const auto& elements = form_.elements();
@@ -300,18 +355,23 @@ void HostWindow::doubleClickAt(float x, float y) {
 }
 
 void HostWindow::componentInput(Element& e, Event ev, const MouseArgs& a) {
-  if (e.Name != "WindowsMediaPlayer1") return;
+  if (&e != &playerElement_) return;
   const QPointF pos(a.X / kTwipsPerPixel, a.Y / kTwipsPerPixel);
   const QSize area = pixelRect(e).size();
   switch (ev) {
     case Event::MouseDown:
-      player_.mousePress(pos, area);
+      if (a.Button != 1) break;
+      focus_->take(e);  // as in any player, a press on it gives it the keys
+      view_.press(pos, area);
       break;
     case Event::MouseMove:
-      player_.mouseMove(pos, area, a.Button != 0);
+      view_.move(pos, area, (a.Button & 1) != 0);
       break;
     case Event::MouseUp:
-      player_.mouseRelease(pos, area);
+      if (a.Button == 1) view_.release(pos, area);
+      break;
+    case Event::DblClick:
+      view_.doubleClick(area);
       break;
     default:
       break;
@@ -333,7 +393,7 @@ void HostWindow::paintEvent(QPaintEvent* e) {
   timingPoint("paint-begin");
   QPainter p(this);
   painter_.paint(p, form_, e->rect(), [this](QPainter& painter, const Element& el, const QRect& r) {
-    if (el.Name == "WindowsMediaPlayer1") player_.paint(painter, r);
+    if (&el == &playerElement_) view_.paint(painter, r);
   });
   // Where the keyboard focus is; just outside the element, so that a native one shows it too.
   if (!ringDrawn_.isEmpty() && ringDrawn_.intersects(e->rect())) {
@@ -357,8 +417,13 @@ bool HostWindow::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const Element* el = hitTest(form_, toTwips(help->pos().x()), toTwips(help->pos().y()));
-    if (el && !el->ToolTipText.empty())
-      QToolTip::showText(help->globalPos(), toolTipFor(el->ToolTipText, this), this);
+    std::string tip;
+    if (el == &playerElement_)
+      tip = view_.toolTipAt(QPointF(help->pos() - playerRect().topLeft()), playerRect().size()).toStdString();
+    else if (el)
+      tip = el->ToolTipText;
+    if (!tip.empty())
+      QToolTip::showText(help->globalPos(), toolTipFor(tip, this), this);
     else
       QToolTip::hideText();
     return true;
@@ -368,18 +433,21 @@ bool HostWindow::event(QEvent* e) {
 
 bool HostWindow::focusNextPrevChild(bool next) { return focus_->step(next); }
 
-// Space or Enter presses the painted element with the focus; on the player it plays or pauses.
+// The player takes its own keys while it holds the focus (Enter, as on the
+// other painted elements, presses: it plays or pauses); Space or Enter presses
+// any other painted element with the focus.
 void HostWindow::keyPressEvent(QKeyEvent* e) {
   const Element* painted = focusedPainted();
   const int key = e->key();
-  if (!painted || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
-    QWidget::keyPressEvent(e);
-    return;
+  const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (painted == &playerElement_) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return player_.togglePause();
+    const auto action = focusedPlayerKey(e->keyCombination());
+    if (action && view_.key(*action)) return;
+  } else if (painted && press) {
+    return clickAt(painted->Left + painted->Width / 2, painted->Top + painted->Height / 2);
   }
-  if (painted->Name == "WindowsMediaPlayer1")
-    player_.togglePause();
-  else
-    clickAt(painted->Left + painted->Width / 2, painted->Top + painted->Height / 2);
+  QWidget::keyPressEvent(e);
 }
 
 void HostWindow::resizeEvent(QResizeEvent* e) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/router.h"
+#include "platform/qt/player_view.h"
 #include "platform/qt/skin_painter.h"
 
 class QLineEdit;
@@ -18,6 +19,7 @@ class QLineEdit;
 namespace tv {
 
 class PlayerComponent;
+class FullScreenWindow;
 class ChannelListView;
 class ChannelListModel;
 class SkinAccessibility;
@@ -41,6 +43,13 @@ class HostWindow : public QWidget, public WindowBackend {
   void end() { ended_ = true; }
   // Whether the program is ending: end() ran or the window was closed.
   bool ended() const { return ended_; }
+
+  // Shows the player on its own over the whole screen, or leaves that and
+  // shows the skin window as it was.
+  void setFullScreen(bool on);
+  bool fullScreen() const { return fullScreen_; }
+  // The player as this window shows it.
+  PlayerView& playerView() { return view_; }
 
   // What the router gets from a real click (the pointer arriving, press,
   // release) or double-click at a window point, in twips. Ignored while a
@@ -103,10 +112,17 @@ class HostWindow : public QWidget, public WindowBackend {
   void refreshRing();
   QWidget* makeNative(Element& e);
   void syncNative(const Native& n);
+  QRect playerRect() const;
+  int stripCoveredFrom() const;
 
   Form& form_;
   Router& router_;
   PlayerComponent& player_;
+  Element& playerElement_;
+  PlayerView view_;
+  std::unique_ptr<FullScreenWindow> fullScreenWindow_;
+  bool fullScreen_ = false;
+  int coveredFrom_ = -1;  // as last given to the view
   SkinPainter painter_;
   std::vector<Native> natives_;
   std::vector<Look> looks_;

@@ -28,7 +28,8 @@ SkinFocus::SkinFocus(QWidget& window, Form& form, const std::vector<std::pair<co
     for (const auto& [element, w] : natives)
       if (element == &e) widget = w;
     // A native kind without a widget never shows, so never takes the focus.
-    if (e.kind == Kind::PictureBox || e.Name == "WindowsMediaPlayer1" || widget) order_.push_back({&e, widget});
+    const bool player = kSkin[static_cast<std::size_t>(e.index)].role == "player";
+    if (e.kind == Kind::PictureBox || player || widget) order_.push_back({&e, widget});
   }
   std::sort(order_.begin(), order_.end(),
             [](const Entry& a, const Entry& b) { return orderOf(*a.element) < orderOf(*b.element); });
@@ -82,6 +83,11 @@ bool SkinFocus::step(bool forward) {
 
 void SkinFocus::enter() {
   if (!current()) step(true);
+}
+
+void SkinFocus::take(const Element& element) {
+  for (const Entry& entry : order_)
+    if (entry.element == &element && canTake(entry)) return give(entry, true);
 }
 
 void SkinFocus::follow() {

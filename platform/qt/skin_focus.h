@@ -27,6 +27,8 @@ class SkinFocus {
   bool step(bool forward);
   // Puts the focus on the first element that can take it, unless part of the window has it.
   void enter();
+  // Puts the focus on `element` (the player, when it is pressed), if it can take it now.
+  void take(const Element& element);
   // After every event: when the painted element with the focus can no longer
   // take it, the focus goes to what now stands in its place, or else on.
   void follow();

@@ -110,7 +110,8 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
 
 // Whether the element paints every pixel of its rectangle.
 bool SkinPainter::opaque(const Element& e, const QRect& r) const {
-  if (e.kind == Kind::Hosted) return e.Name == "WindowsMediaPlayer1";  // the player draws black behind its picture
+  // The player draws black behind its picture.
+  if (e.kind == Kind::Hosted) return kSkin[static_cast<std::size_t>(e.index)].role == "player";
   if (e.kind != Kind::Picture) return false;
   const PictureInfo& info = pictureInfo(kSkin[static_cast<std::size_t>(e.index)].picture);
   if (info.transparent) return false;

@@ -36,6 +36,7 @@
 #include <utility>
 
 #include "platform/web/banner_abi.h"
+#include "platform/web/frame_throttle.h"
 #include "platform/web/renderer_budget.h"
 
 namespace {
@@ -187,9 +188,12 @@ class BannerPage final : public QWebEnginePage {
 
 // The view tells its page about the user's presses and keys. They reach the
 // render widget that QtWebEngine creates (and re-creates after a renderer
-// crash) as a child of the view, so each new child is watched. The view also
-// opens the dialogs the page has no say in (a colour field's picker) as its
-// own children; each is refused as it is shown.
+// crash) as a child of the view, so each new child is watched; its frames are
+// paced to what a banner needs: 15 a second, a ticker's step of about 3 px.
+// The view also opens the dialogs the page has no say in (a colour field's
+// picker) as its own children; each is refused as it is shown.
+constexpr int kFrameIntervalMs = 66;
+
 class BannerView final : public QWebEngineView {
  public:
   explicit BannerView(QWidget* parent) : QWebEngineView(parent), m_page(new BannerPage(this)) {
@@ -201,8 +205,10 @@ class BannerView final : public QWebEngineView {
  protected:
   bool event(QEvent* e) override {
     if (e->type() == QEvent::ChildAdded) {
-      if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
+      if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType()) {
         child->installEventFilter(this);
+        if (child->inherits("QQuickWidget")) tv::web::FrameThrottle::pace(child, kFrameIntervalMs);
+      }
     }
     // Polished just before it is first shown, when it is whole. Refused now,
     // while it opens, it would be shown regardless; refused next, it is gone

@@ -1,43 +1,88 @@
 #include "playback/player/frame_buffer.h"
 
-#include <cstring>
-
 namespace tv {
 
 namespace {
 // Far above any broadcast picture; guards the allocation against a bogus size.
 constexpr unsigned kMaxSide = 8192;
+// One picture being written, the latest, and the one the UI may still be
+// converting: with three, a free one is always there.
+constexpr std::size_t kPictures = 3;
+// Pitches and line counts as libvlc recommends them, for its optimised copies.
+constexpr unsigned align32(unsigned n) { return (n + 31) & ~31u; }
 }  // namespace
 
-unsigned FrameBuffer::configure(unsigned width, unsigned height) {
+unsigned FrameBuffer::configure(unsigned width, unsigned height, bool fullRange, unsigned pitches[3],
+                                unsigned lines[3]) {
   if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return 0;
-  const unsigned pitch = (width * 4 + 31) & ~31u;
+  const unsigned cw = (width + 1) / 2, ch = (height + 1) / 2;
   std::lock_guard lock(mutex_);
-  if (width != width_ || height != height_) {
+  if (width != width_ || height != height_ || fullRange != fullRange_) {
     width_ = width;
     height_ = height;
-    pitch_ = pitch;
-    decode_.assign(static_cast<std::size_t>(pitch) * height, 0);
+    fullRange_ = fullRange;
+    pitches_[0] = align32(width);
+    pitches_[1] = pitches_[2] = align32(cw);
+    lines_[0] = align32(height);
+    lines_[1] = lines_[2] = align32(ch);
+    ++geometry_;
+    // Pictures still held (the latest, one being converted) live on with their old size.
+    pool_.clear();
+    writing_.reset();
+    for (std::size_t i = 0; i < kPictures; ++i) pool_.push_back(makePicture());
   }
-  return pitch_;
+  for (int i = 0; i < 3; ++i) {
+    pitches[i] = pitches_[i];
+    lines[i] = lines_[i];
+  }
+  return static_cast<unsigned>(pool_.size());
 }
 
-void* FrameBuffer::pixels() { return decode_.data(); }
+std::shared_ptr<FrameBuffer::Picture> FrameBuffer::makePicture() const {
+  auto p = std::make_shared<Picture>();
+  const std::size_t y = std::size_t(pitches_[0]) * lines_[0], c = std::size_t(pitches_[1]) * lines_[1];
+  p->bytes.assign(y + 2 * c, 0);
+  p->planes = {p->bytes.data(),  p->bytes.data() + y, p->bytes.data() + y + c,
+               int(pitches_[0]), int(pitches_[1]),    int(pitches_[2]),
+               int(width_),      int(height_)};
+  p->fullRange = fullRange_;
+  return p;
+}
 
-void FrameBuffer::publish() {
+void* FrameBuffer::lock(void* planes[3]) {
+  std::lock_guard lock(mutex_);
+  writing_.reset();
+  // Held by the pool alone: neither the latest nor in the UI's hands.
+  for (const auto& p : pool_)
+    if (p.use_count() == 1) {
+      // Pairs with the release of the UI's last reference: its reads are over.
+      std::atomic_thread_fence(std::memory_order_acquire);
+      writing_ = p;
+      break;
+    }
+  if (!writing_) {
+    // The UI held an old picture a moment longer than a frame: one more
+    // (at most one per holder, and the UI holds one at a time).
+    pool_.push_back(makePicture());
+    writing_ = pool_.back();
+  }
+  const YuvPlanes& p = writing_->planes;
+  planes[0] = const_cast<std::uint8_t*>(p.y);
+  planes[1] = const_cast<std::uint8_t*>(p.u);
+  planes[2] = const_cast<std::uint8_t*>(p.v);
+  return writing_.get();
+}
+
+void FrameBuffer::display(void* picture) {
   std::function<void()> notify;
   {
     std::lock_guard lock(mutex_);
-    if (accepted_ == 0 || decode_.empty()) return;
+    if (!writing_ || writing_.get() != picture) return;
+    auto done = std::move(writing_);
+    if (accepted_ == 0) return;
+    done->serial = ++serial_;
+    latest_ = std::move(done);
     shownTicket_ = accepted_;
-    const int w = static_cast<int>(width_), h = static_cast<int>(height_);
-    if (shown_.width() != w || shown_.height() != h) shown_ = QImage(w, h, QImage::Format_RGB32);
-    // bits() detaches first if the UI still holds a copy, so it never sees a torn picture.
-    unsigned char* dst = shown_.bits();
-    const auto dstPitch = static_cast<std::size_t>(shown_.bytesPerLine());
-    for (int y = 0; y < h; ++y)
-      std::memcpy(dst + y * dstPitch, decode_.data() + static_cast<std::size_t>(y) * pitch_,
-                  static_cast<std::size_t>(w) * 4);
     count_.fetch_add(1, std::memory_order_relaxed);
     notify = notify_;
   }
@@ -54,7 +99,7 @@ void FrameBuffer::reset(std::uint64_t firstTicket) {
   minTicket_ = firstTicket;
   accepted_ = 0;
   shownTicket_ = 0;
-  shown_ = QImage();
+  latest_.reset();
   count_.store(0, std::memory_order_relaxed);
 }
 
@@ -68,9 +113,14 @@ std::uint64_t FrameBuffer::shownTicket() const {
   return shownTicket_;
 }
 
-QImage FrameBuffer::latest() const {
+std::shared_ptr<const FrameBuffer::Picture> FrameBuffer::latest() const {
   std::lock_guard lock(mutex_);
-  return shown_;
+  return latest_;
+}
+
+std::uint64_t FrameBuffer::geometry() const {
+  std::lock_guard lock(mutex_);
+  return geometry_;
 }
 
 std::int64_t FrameBuffer::count() const { return count_.load(std::memory_order_relaxed); }

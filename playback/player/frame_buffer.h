@@ -1,14 +1,16 @@
 // The one hand-over point of video between libvlc's vout thread and the UI
-// thread: the decoder writes into a private buffer, each finished picture is
-// copied under a mutex into the shown frame, and the UI is told through a
-// notifier that may coalesce calls.
+// thread: a small pool of planar YUV 4:2:0 pictures. libvlc's lock callback
+// takes one that nobody reads, the decoder's picture is written into it, and
+// once displayed it becomes the latest picture, which the UI converts where it
+// lies. No picture is copied here, and none is written while it is read.
 #pragma once
 
-#include <QImage>
+#include "playback/video/yuv_scale.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,28 +18,38 @@ namespace tv {
 
 class FrameBuffer {
  public:
+  struct Picture {
+    YuvPlanes planes;
+    bool fullRange = false;
+    std::uint64_t serial = 0;  // which display it was; a new one for each
+    std::vector<std::uint8_t> bytes;
+  };
+
   // --- vout thread (libvlc video callbacks) ---------------------------------
-  // Sizes the decode buffer for pictures of width x height in RV32 with rows
-  // of `pitch` bytes. Idempotent: the same size keeps the buffer. Returns the
-  // pitch (width * 4 rounded up to 32 bytes); 0 if the size is not sane.
-  unsigned configure(unsigned width, unsigned height);
-  // Where the decoder writes the next picture.
-  void* pixels();
-  // The picture in the decode buffer is complete: it becomes the shown frame
-  // (unless frames are refused, see accept()) and the notifier runs.
-  void publish();
+  // Sizes the pool for pictures of width x height and fills in the pitches and
+  // line counts of the three planes for libvlc. The same geometry keeps the
+  // pool. Returns the number of pictures; 0 if the size is not sane.
+  unsigned configure(unsigned width, unsigned height, bool fullRange, unsigned pitches[3], unsigned lines[3]);
+  // A picture nobody reads, for the next decoded one: its planes go to
+  // planes[0..2]; the result names it to display().
+  void* lock(void* planes[3]);
+  // The picture is complete: it becomes the latest (unless frames are refused,
+  // see accept()) and the notifier runs.
+  void display(void* picture);
 
   // --- any thread ------------------------------------------------------------
   // Called on the vout thread after every published frame; must not block.
   void setNotifier(std::function<void()> notify);
 
   // --- UI thread ---------------------------------------------------------------
-  // Forgets the shown frame and the count, and refuses frames until accept()
-  // names an input numbered `firstTicket` or later.
+  // Forgets the latest picture and the count, and refuses frames until
+  // accept() names an input numbered `firstTicket` or later.
   void reset(std::uint64_t firstTicket);
-  QImage latest() const;              // shallow copy of the shown frame; null if none
+  // The latest picture, which stays untouched while it is held; null if none.
+  std::shared_ptr<const Picture> latest() const;
   std::int64_t count() const;         // frames published since reset()
-  std::uint64_t shownTicket() const;  // the input that made the shown frame; 0 if none
+  std::uint64_t shownTicket() const;  // the input that made the latest picture; 0 if none
+  std::uint64_t geometry() const;     // changes whenever the pictures' size does
 
   // --- the thread that stops and starts inputs ---------------------------------
   // From now on frames belong to input `ticket`: call it after the previous
@@ -46,13 +58,17 @@ class FrameBuffer {
   void accept(std::uint64_t ticket);
 
  private:
+  std::shared_ptr<Picture> makePicture() const;
+
   mutable std::mutex mutex_;
-  std::vector<unsigned char> decode_;  // written by the decoder only
-  unsigned width_ = 0, height_ = 0, pitch_ = 0;
-  QImage shown_;
+  std::vector<std::shared_ptr<Picture>> pool_;
+  std::shared_ptr<Picture> writing_, latest_;
+  unsigned width_ = 0, height_ = 0, pitches_[3] = {}, lines_[3] = {};
+  bool fullRange_ = false;
+  std::uint64_t geometry_ = 0, serial_ = 0;
   std::function<void()> notify_;
-  std::uint64_t minTicket_ = 0;    // set by reset()
-  std::uint64_t accepted_ = 0;     // input whose frames are taken; 0: none
+  std::uint64_t minTicket_ = 0;  // set by reset()
+  std::uint64_t accepted_ = 0;   // input whose frames are taken; 0: none
   std::uint64_t shownTicket_ = 0;
   std::atomic<std::int64_t> count_{0};
 };

@@ -1,54 +1,70 @@
 #include "playback/player/player_component.h"
 
-#include "playback/player/control_strip.h"
-#include "playback/player/serial_worker.h"
-#include "playback/player/vlc_engine.h"
-#include "playback/playlist/address_opener.h"
-#include "playback/playlist/stream_scheme.h"
-#include "platform/net/curl_stream.h"
-#include "support/timing/timing.h"
-#include "support/wire/wire_url.h"
-
 #include <QLoggingCategory>
-#include <QPainter>
-#include <QRegion>
-
 #include <algorithm>
 #include <cmath>
 
-// Each new status text, for tests that watch the real program; off unless
-// asked for with QT_LOGGING_RULES="telvane.player.info=true".
+#include "platform/net/curl_stream.h"
+#include "support/timing/timing.h"
+#include "playback/player/serial_worker.h"
+#include "playback/player/vlc_engine.h"
+#include "support/wire/wire_url.h"
+#include "playback/playlist/address_opener.h"
+#include "playback/playlist/stream_scheme.h"
+#include "playback/session/open_causes.h"
+#include "playback/video/format_guess.h"
+
 Q_LOGGING_CATEGORY(lcPlayer, "telvane.player", QtWarningMsg)
 
 namespace tv {
 
 namespace {
-// A playlist may name playlists; this bounds a loop of them.
-constexpr int kMaxEntriesPerOpen = 32;
-constexpr int kMaxBackoffMs = 8000;
 
-QString reasonOr(const std::string& text, const char* fallback) {
-  return text.empty() ? QString::fromUtf8(fallback) : QString::fromStdString(text);
+Cause refusalCause(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::LocalFile:
+      return Cause::LocalFile;
+    case Refusal::Device:
+      return Cause::Device;
+    case Refusal::PlayerCommand:
+      return Cause::PlayerCommand;
+    case Refusal::ListeningPort:
+      return Cause::ListeningPort;
+    case Refusal::Unchecked:
+      return Cause::Unchecked;
+    case Refusal::None:
+    case Refusal::NotAStream:
+      break;
+  }
+  return Cause::NotAStream;
 }
+
 }  // namespace
 
 PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
     : QObject(parent),
       options_(std::move(options)),
+      session_(options_.session, *this, *this),
       opener_(std::make_unique<CurlStreamOpener>()),
       cancel_(std::make_shared<Cancellation>()),
       worker_(std::make_unique<SerialWorker>()) {
-  watchdog_.setSingleShot(true);
-  reconnect_.setSingleShot(true);
-  connect(&watchdog_, &QTimer::timeout, this, &PlayerComponent::onWatchdog);
-  connect(&reconnect_, &QTimer::timeout, this, [this] {
-    pending_.clear();
-    start(false);
+  clock_.start();
+  wake_.setSingleShot(true);
+  wake_.setTimerType(Qt::PreciseTimer);
+  connect(&wake_, &QTimer::timeout, this, [this] {
+    session_.tick();
+    rearm();
   });
   // Many frames may be decoded while the UI is busy; one queued call at a time is enough.
   frames_.setNotifier([this] {
     if (!framePending_.exchange(true))
-      QMetaObject::invokeMethod(this, [this] { framePending_ = false; onFrame(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            framePending_ = false;
+            onFrame();
+          },
+          Qt::QueuedConnection);
   });
 }
 
@@ -67,64 +83,57 @@ void PlayerComponent::toEngine(std::function<void()> task) {
 }
 
 PlayerComponent::~PlayerComponent() {
-  latestTicket_ = ~std::uint64_t{0};  // whatever is still queued is stale
-  cancel_->cancel();                  // and a network wait on the worker ends
+  latestTicket_ = 0;                           // whatever is still queued is stale
+  cancel_->cancel();                           // and a network wait on the worker ends
   worker_->post([this] { engine_.reset(); });  // a no-op when it never started
-  worker_.reset();  // runs the release, then joins: no libvlc thread is left
+  worker_.reset();                             // runs the release, then joins: no libvlc thread is left
 }
 
-// Every new input makes the old one's events stale and ends its network waits.
-std::uint64_t PlayerComponent::newTicket() {
-  const std::uint64_t ticket = ++ticket_;
-  latestTicket_ = ticket;
-  cancel_->cancel();
-  cancel_ = std::make_shared<Cancellation>();
-  return ticket;
+void PlayerComponent::rearm() {
+  const std::optional<std::int64_t> at = session_.wakeAt();
+  if (!at) return wake_.stop();
+  wake_.start(static_cast<int>(std::clamp<std::int64_t>(*at - nowMs(), 0, 1 << 30)));
 }
 
 void PlayerComponent::setURL(const std::string& url, AddressOrigin origin) {
   timingPoint("url-set");
-  root_ = url;
-  rootOrigin_ = origin;
-  reconnectTry_ = 0;
-  reconnect_.stop();
-  pending_.clear();
-  frames_.reset(ticket_ + 1);
-  if (url.empty()) {
-    cannotPlay(QStringLiteral("no address"));
-    return;
-  }
-  start(true);
+  origin_ = origin;
+  freshAddress_ = true;
+  pictureSize_ = {};
+  session_.open(url);
+  freshAddress_ = false;
+  rearm();
 }
 
-void PlayerComponent::start(bool freshStream) {
-  StreamAddress route;
-  bool typed = false;
-  if (freshStream || pending_.empty()) {
-    typed = rootOrigin_ == AddressOrigin::Typed;
-    route = typed ? routeTypedAddress(root_) : vetServerAddress(root_);
-    entriesTried_ = 0;
-  } else {
-    route = vetServerAddress(pending_.front());
-    pending_.pop_front();
-  }
-  ++entriesTried_;
-  const std::uint64_t ticket = newTicket();
-  itemPlayed_ = false;
-  paused_ = false;
-  lengthMs_ = timeMs_ = 0;
-  seekable_ = false;
-  bufferPercent_ = 0;
-  if (freshStream) pictureSize_ = {};
-  if (state_ != State::Reconnecting) setState(State::Opening);
-  watchdog_.start(options_.openTimeoutMs);
+void PlayerComponent::report(std::uint64_t ticket, std::function<void()> call) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, ticket, call = std::move(call)] {
+        if (ticket != ticket_) return;
+        call();
+        rearm();
+      },
+      Qt::QueuedConnection);
+}
+
+// What the user typed is theirs to open; every other address is vetted: http
+// and https are read by our own client (playlists here, media handed to
+// libvlc through callbacks), mms goes to libvlc's ASF reader alone, and the
+// rest is refused.
+void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket, bool fromPlaylist) {
+  ticket_ = ticket;
+  latestTicket_ = ticket;
+  cancel_->cancel();  // the old input's network waits end
+  cancel_ = std::make_shared<Cancellation>();
+  if (freshAddress_) frames_.reset(ticket);
+  const bool typed = !fromPlaylist && origin_ == AddressOrigin::Typed;
+  StreamAddress route = typed ? routeTypedAddress(address) : vetServerAddress(address);
   if (route.route == StreamRoute::Refused) {
-    // Skipped like an entry that cannot be opened, saying why.
     toEngine([this, ticket] {
       if (ticket == latestTicket_) engine_->stop();
     });
-    fail(ticket, refusalText(route.refusal, Via::Playlist));
-    return;
+    const Failure refused{refusalCause(route.refusal)};
+    return report(ticket, [this, ticket, refused] { session_.onError(ticket, refused); });
   }
   toEngine([this, route = std::move(route), ticket, typed, cancel = cancel_] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
@@ -136,34 +145,60 @@ void PlayerComponent::start(bool freshStream) {
     OpenedAddress opened = openAddress(wire, *opener_, cancel);
     if (ticket != latestTicket_) return;
     switch (opened.kind) {
-      case OpenedAddress::Kind::Media:
+      case OpenedAddress::Kind::Media: {
+        // A body of announced length is a clip; one sent until the connection
+        // closes, or chunked, is a live stream.
+        const bool known = opened.stream->size().has_value();
+        report(ticket, [this, ticket, known] { session_.onBodyLength(ticket, known); });
         engine_->playStream(std::move(opened.stream), cancel, opened.demux, opened.avformat, ticket);
         break;
+      }
       case OpenedAddress::Kind::Entries:
-        QMetaObject::invokeMethod(
-            this, [this, ticket, entries = std::move(opened.entries)] { onSubItems(ticket, entries); },
-            Qt::QueuedConnection);
+        report(ticket, [this, ticket, entries = std::move(opened.entries)] { takeEntries(ticket, entries); });
         break;
       case OpenedAddress::Kind::Failed:
-        fail(ticket, opened.reason);
+        report(ticket,
+               [this, ticket, failure = classifyOpenFailure(opened.reason)] { session_.onError(ticket, failure); });
         break;
     }
   });
 }
 
-void PlayerComponent::fail(std::uint64_t ticket, std::string reason) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, event = EngineEvent{.kind = EngineEvent::Kind::Error, .ticket = ticket, .text = std::move(reason)}] {
-        onEvent(event);
-      },
-      Qt::QueuedConnection);
+// A playlist's entries, each vetted by the trust rule: a refused one carries
+// its cause and is passed over, never opened.
+void PlayerComponent::takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses) {
+  std::vector<SessionEntry> entries;
+  entries.reserve(addresses.size());
+  for (const std::string& address : addresses) {
+    const StreamAddress vetted = vetServerAddress(address);
+    if (vetted.route == StreamRoute::Refused)
+      entries.push_back({address, refusalCause(vetted.refusal)});
+    else
+      entries.push_back({vetted.address});
+  }
+  session_.onEntries(ticket, entries);
 }
 
-void PlayerComponent::stopEngine() {
-  newTicket();  // events of the old input are stale now
-  watchdog_.stop();
-  toEngine([this] { engine_->stop(); });
+void PlayerComponent::stopInput() {
+  latestTicket_ = 0;
+  cancel_->cancel();
+  toEngine([this] {
+    if (latestTicket_ == 0) engine_->stop();
+  });
+}
+
+// Every change repaints the strip; a listener hears each new state and each
+// new text, but not each buffering percent.
+void PlayerComponent::showStatus(const SessionStatus& status) {
+  // Each new text on the player's log category (off unless asked for): the tests read it.
+  if (lcPlayer().isInfoEnabled() && status.text != loggedStatus_) qCInfo(lcPlayer, "status %s", status.text.c_str());
+  loggedStatus_ = status.text;
+  emit repaintNeeded();
+  const bool percentOnly = status.state == SessionState::Buffering && shownState_ == SessionState::Buffering;
+  if (status.state == shownState_ && (percentOnly || status.text == shownText_)) return;
+  shownState_ = status.state;
+  shownText_ = status.text;
+  emit statusChanged();
 }
 
 void PlayerComponent::onEvent(const EngineEvent& e) {
@@ -171,312 +206,160 @@ void PlayerComponent::onEvent(const EngineEvent& e) {
   using K = EngineEvent::Kind;
   switch (e.kind) {
     case K::Opening:
-      if (!itemPlayed_ && state_ != State::Reconnecting) setState(State::Opening);
       break;
     case K::Buffering:
-      bufferPercent_ = static_cast<int>(std::lround(e.percent));
-      if (!itemPlayed_ && state_ != State::Reconnecting) setState(State::Buffering);
+      session_.onBuffering(e.ticket, static_cast<int>(std::lround(e.percent)));
       break;
     case K::Playing:
-      paused_ = false;
-      if (itemPlayed_) setState(State::Playing);
+      session_.onPlaying(e.ticket);
       break;
     case K::Paused:
-      paused_ = true;
-      watchdog_.stop();
-      setState(State::Paused);
+      session_.onPaused(e.ticket);
       break;
     case K::TimeChanged:
-      timeMs_ = e.ms;
-      if (e.ms > 0) progressed();
+      session_.onTime(e.ticket, e.ms);
       if (hasPositionBar()) emit repaintNeeded();
       break;
-    case K::LengthChanged: lengthMs_ = e.ms; break;
-    case K::SeekableChanged: seekable_ = e.flag; break;
-    case K::EndReached: itemEnded(); break;
-    case K::NoSound:
-      noSound_ = true;
-      toEngine([this] { engine_->dropSound(); });
-      noteStatus();
-      emit statusChanged();
+    case K::LengthChanged:
+      session_.onLength(e.ticket, e.ms);
       break;
-    case K::Error: itemFailed(reasonOr(e.text, "the address could not be opened")); break;
+    case K::SeekableChanged:
+      session_.onSeekable(e.ticket, e.flag);
+      break;
+    case K::EndReached:
+      onEnded(e.ticket);
+      break;
+    case K::Error:
+      session_.onError(e.ticket, e.failure);
+      break;
+    case K::Notice:
+      session_.onNotice(e.ticket, e.failure);
+      break;
+    case K::NoSound:
+      session_.onNotice(e.ticket, {Cause::NoSound});
+      toEngine([this] { engine_->dropSound(); });
+      break;
   }
+  rearm();
+}
+
+// An input that ends may have been a playlist that libvlc read: its entries,
+// fetched on the worker (never from inside libvlc's callback), take its place.
+void PlayerComponent::onEnded(std::uint64_t ticket) {
+  toEngine([this, ticket] {
+    if (ticket != latestTicket_) return;
+    std::vector<std::string> items = engine_->subItems();
+    report(ticket, [this, ticket, items = std::move(items)] {
+      if (items.empty())
+        session_.onEnded(ticket);
+      else
+        takeEntries(ticket, items);
+    });
+  });
 }
 
 void PlayerComponent::onFrame() {
   if (frames_.shownTicket() == ticket_) {
-    if (!pictureSize_.isValid()) {
-      const std::uint64_t ticket = ticket_;
-      toEngine([this, ticket] {
-        if (ticket != latestTicket_) return;
-        const auto [w, h] = engine_->pictureSize();
-        QMetaObject::invokeMethod(this, [this, ticket, w = w, h = h] {
-          if (ticket == ticket_ && w > 0 && h > 0) pictureSize_ = QSize(int(w), int(h));
-        }, Qt::QueuedConnection);
-      });
-    }
-    progressed();
+    learnPictureSize();
+    session_.onFrame(ticket_);
+    rearm();
   }
   emit frameReady();
 }
 
-void PlayerComponent::progressed() {
-  if (paused_) return;
-  watchdog_.start(options_.openTimeoutMs);  // from now on it watches for a stall
-  if (!itemPlayed_) {
-    itemPlayed_ = true;
-    reconnectTry_ = 0;
-  }
-  if (state_ != State::Playing) setState(State::Playing);
-}
-
-void PlayerComponent::itemEnded() {
-  if (itemPlayed_) {
-    if (lengthMs_ <= 0) return dropped();  // a live stream does not end by itself
-    if (!pending_.empty()) return playNextQueued();
-    stopEngine();
-    return setState(State::Stopped, QStringLiteral("Ended"));
-  }
-  // Nothing shown: a playlist ends this way once it is read. Its entries
-  // are fetched on the worker, never from inside libvlc's callback.
+// libvlc knows the picture's size a few frames into a stream, and again after
+// the frames' size changed; until then each frame may ask once more, one
+// question at a time.
+void PlayerComponent::learnPictureSize() {
+  const std::uint64_t geometry = frames_.geometry();
+  if ((pictureSize_.isValid() && geometry == sizeGeometry_) || sizeAsked_) return;
+  sizeAsked_ = true;
   const std::uint64_t ticket = ticket_;
-  toEngine([this, ticket] {
-    if (ticket != latestTicket_) return;
-    auto items = engine_->subItems();
-    QMetaObject::invokeMethod(this, [this, ticket, items = std::move(items)] { onSubItems(ticket, items); },
-                              Qt::QueuedConnection);
+  toEngine([this, ticket, geometry] {
+    const auto [w, h] = ticket == latestTicket_ ? engine_->pictureSize() : std::pair<unsigned, unsigned>{};
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket, geometry, w = w, h = h] {
+          sizeAsked_ = false;
+          if (ticket != ticket_ || w == 0 || h == 0) return;
+          const QSize size(static_cast<int>(w), static_cast<int>(h));
+          sizeGeometry_ = geometry;
+          if (size == pictureSize_) return;
+          pictureSize_ = size;
+          emit repaintNeeded();  // the bars beside the picture move
+        },
+        Qt::QueuedConnection);
   });
 }
 
-void PlayerComponent::onSubItems(std::uint64_t ticket, const std::vector<std::string>& items) {
-  if (ticket != ticket_) return;
-  pending_.insert(pending_.begin(), items.begin(), items.end());
-  itemFailed(items.empty() ? QStringLiteral("it ended without a picture") : QString());
-}
+QString PlayerComponent::statusText() const { return QString::fromStdString(session_.status().text); }
 
-void PlayerComponent::itemFailed(const QString& reason) {
-  if (!pending_.empty() && entriesTried_ < kMaxEntriesPerOpen) return playNextQueued();
-  if ((itemPlayed_ && lengthMs_ <= 0) || reconnectTry_ > 0) return dropped();
-  cannotPlay(reason.isEmpty() ? QStringLiteral("the playlist has too many entries") : reason);
-}
-
-void PlayerComponent::playNextQueued() { start(false); }
-
-void PlayerComponent::dropped() {
-  stopEngine();
-  pending_.clear();
-  if (reconnectTry_ >= options_.reconnectTries) return cannotPlay(QStringLiteral("the stream was lost"));
-  ++reconnectTry_;
-  const int delay = std::min(kMaxBackoffMs, options_.reconnectDelayMs << std::min(reconnectTry_ - 1, 16));
-  setState(State::Reconnecting);
-  reconnect_.start(delay);
-}
-
-void PlayerComponent::cannotPlay(const QString& reason) {
-  stopEngine();
-  pending_.clear();
-  reconnect_.stop();
-  reconnectTry_ = 0;
-  setState(State::CannotPlay, reason);
-}
-
-void PlayerComponent::onWatchdog() {
-  if (paused_) return;
-  if (itemPlayed_) {
-    if (lengthMs_ <= 0) return dropped();
-    return cannotPlay(QStringLiteral("the stream stalled"));
-  }
-  itemFailed(QStringLiteral("no answer from the server"));
-}
-
-void PlayerComponent::setState(State state, QString reason) {
-  const bool changed = state != state_ || reason != reason_;
-  state_ = state;
-  reason_ = std::move(reason);
-  noteStatus();
-  if (changed) emit statusChanged();
-}
-
-void PlayerComponent::noteStatus() {
-  if (lcPlayer().isInfoEnabled()) {
-    const QString text = statusText();
-    if (text != loggedStatus_) qCInfo(lcPlayer, "status %s", qUtf8Printable(text));
-    loggedStatus_ = text;
-  }
-  emit repaintNeeded();
-}
-
-QString PlayerComponent::statusText() const {
-  switch (state_) {
-    case State::Idle: return {};
-    case State::Opening: return QStringLiteral("Opening…");
-    case State::Buffering: return QStringLiteral("Buffering %1%").arg(bufferPercent_);
-    case State::Playing: return noSound_ ? QStringLiteral("Playing (no sound output)") : QStringLiteral("Playing");
-    case State::Paused: return QStringLiteral("Paused");
-    case State::Stopped: return reason_.isEmpty() ? QStringLiteral("Stopped") : reason_;
-    case State::Reconnecting:
-      return QStringLiteral("Reconnecting (%1/%2)…").arg(reconnectTry_).arg(options_.reconnectTries);
-    case State::CannotPlay: return QStringLiteral("Cannot play: ") + reason_;
-  }
-  return {};
-}
-
-QSize PlayerComponent::pictureSize() const {
+QSize PlayerComponent::pictureSize(const FrameBuffer::Picture& frame) const {
   if (pictureSize_.isValid()) return pictureSize_;
-  return frames_.latest().size();
+  return {frame.planes.width, frame.planes.height};
+}
+
+YuvColour PlayerComponent::colourOf(const FrameBuffer::Picture& frame) const {
+  const QSize size = pictureSize(frame);
+  return {matrixFor({unsigned(size.width()), unsigned(size.height())}), frame.fullRange};
 }
 
 QImage PlayerComponent::currentFrame() const {
-  QImage frame = frames_.latest();
-  if (frame.isNull() || !pictureSize_.isValid() || pictureSize_ == frame.size()) return frame;
-  return frame.scaled(pictureSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const auto frame = frames_.latest();
+  if (!frame) return {};
+  const QSize size = pictureSize(*frame);
+  QImage image(size, QImage::Format_RGB32);
+  YuvScaler scaler;
+  if (!scaler.toRgb32(frame->planes, colourOf(*frame), image.bits(), int(image.bytesPerLine()), size.width(),
+                      size.height()))
+    return {};
+  return image;
 }
 
 qint64 PlayerComponent::framesShown() const { return frames_.count(); }
 
-bool PlayerComponent::hasPositionBar() const { return lengthMs_ > 0 && seekable_; }
+bool PlayerComponent::hasPositionBar() const { return session_.lengthMs() > 0 && session_.seekable(); }
 
 double PlayerComponent::position() const {
-  return hasPositionBar() ? std::clamp(double(timeMs_) / double(lengthMs_), 0.0, 1.0) : 0.0;
+  return hasPositionBar() ? std::clamp(double(session_.timeMs()) / double(session_.lengthMs()), 0.0, 1.0) : 0.0;
 }
 
 bool PlayerComponent::showsPause() const {
-  return state_ == State::Playing || state_ == State::Buffering || state_ == State::Opening ||
-         state_ == State::Reconnecting;
+  const State s = state();
+  return s == State::Playing || s == State::Buffering || s == State::Opening || s == State::Reconnecting;
 }
 
-QRect PlayerComponent::videoArea(QSize area) const { return layoutStrip(area, hasPositionBar()).video; }
-
-void PlayerComponent::paint(QPainter& painter, const QRect& area) {
-  const StripLayout layout = layoutStrip(area.size(), hasPositionBar());
-  painter.save();
-  painter.setClipRect(area, Qt::IntersectClip);
-  painter.translate(area.topLeft());
-  const QImage frame = frames_.latest();
-  const QSize picture = pictureSize();
-  if (frame.isNull() || picture.isEmpty() || layout.video.isEmpty()) painter.fillRect(layout.video, Qt::black);
-  if (!frame.isNull() && !picture.isEmpty() && !layout.video.isEmpty()) {
-    const QSize fitted = picture.scaled(layout.video.size(), Qt::KeepAspectRatio);
-    const QRect target(layout.video.left() + (layout.video.width() - fitted.width()) / 2,
-                       layout.video.top() + (layout.video.height() - fitted.height()) / 2, fitted.width(),
-                       fitted.height());
-    // Only the bars beside the picture need black; the picture covers the rest.
-    const QRegion bars = QRegion(layout.video) - QRegion(target);
-    for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
-    // Unsmoothed scaling is the cheapest path and looks the same at video rates.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, frame);
-    timingPoint("frame-drawn");
-  }
-  StripView view;
-  view.showPause = showsPause();
-  view.muted = muted_;
-  view.volume = volume_;
-  if (hasPositionBar()) view.position = dragFraction_ >= 0 ? dragFraction_ : position();
-  view.status = statusText();
-  // The strip changes far less often than the window repaints the player (on
-  // every resize step, for one): it is drawn into an image when what it shows changes.
-  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const bool same = !strip_.isNull() && stripRect_ == layout.strip && strip_.devicePixelRatio() == dpr &&
-                    stripView_.showPause == view.showPause && stripView_.muted == view.muted &&
-                    stripView_.volume == view.volume && stripView_.position == view.position &&
-                    stripView_.status == view.status;
-  if (!same && !layout.strip.isEmpty()) {
-    strip_ = QImage((QSizeF(layout.strip.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    strip_.setDevicePixelRatio(dpr);
-    strip_.fill(Qt::transparent);
-    QPainter sp(&strip_);
-    sp.translate(-layout.strip.topLeft());
-    paintStrip(sp, layout, view);
-    stripRect_ = layout.strip;
-    stripView_ = view;
-  }
-  if (!layout.strip.isEmpty()) painter.drawImage(layout.strip.topLeft(), strip_);
-  painter.restore();
-}
-
-void PlayerComponent::mousePress(QPointF pos, QSize area) {
-  const StripLayout layout = layoutStrip(area, hasPositionBar());
-  const StripPart part = partAt(layout, pos);
-  pressed_ = static_cast<int>(part);
-  if (part == StripPart::Volume) setVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
-  if (part == StripPart::Position) {
-    dragFraction_ = fractionAt(layout.position, pos.x());
-    emit repaintNeeded();
-  }
-}
-
-void PlayerComponent::mouseMove(QPointF pos, QSize area, bool buttonHeld) {
-  if (!buttonHeld) return;
-  const StripLayout layout = layoutStrip(area, hasPositionBar());
-  if (pressed_ == static_cast<int>(StripPart::Volume))
-    setVolume(int(std::lround(fractionAt(layout.volume, pos.x()) * 100)));
-  if (pressed_ == static_cast<int>(StripPart::Position) && !layout.position.isEmpty()) {
-    dragFraction_ = fractionAt(layout.position, pos.x());
-    emit repaintNeeded();
-  }
-}
-
-void PlayerComponent::mouseRelease(QPointF pos, QSize area) {
-  const StripLayout layout = layoutStrip(area, hasPositionBar());
-  const auto pressed = static_cast<StripPart>(std::exchange(pressed_, 0));
-  if (pressed == StripPart::Position) {
-    if (!layout.position.isEmpty()) seek(fractionAt(layout.position, pos.x()));
-    dragFraction_ = -1;
-    emit repaintNeeded();
-    return;
-  }
-  if (pressed != StripPart::None && pressed != StripPart::Volume && partAt(layout, pos) == pressed)
-    click(static_cast<int>(pressed));
-}
-
-void PlayerComponent::click(int part) {
-  switch (static_cast<StripPart>(part)) {
-    case StripPart::PlayPause:
-      togglePause();
+// A pause ends when libvlc says it plays again: frames it had queued before
+// the pause took hold are no sign of it.
+void PlayerComponent::togglePause() {
+  switch (state()) {
+    case State::Paused:
+      toEngine([this] { engine_->setPaused(false); });
       break;
-    case StripPart::Stop:
-      stop();
+    case State::Playing:
+      toEngine([this] { engine_->setPaused(true); });
       break;
-    case StripPart::Mute:
-      setMuted(!muted_);
+    case State::Stopped:
+    case State::CannotPlay:
+      session_.replay();
+      rearm();
       break;
     default: break;
   }
 }
 
 void PlayerComponent::play() {
-  if (state_ == State::Paused || state_ == State::Stopped || state_ == State::CannotPlay) togglePause();
+  const State s = state();
+  if (s == State::Paused || s == State::Stopped || s == State::CannotPlay) togglePause();
 }
 
 void PlayerComponent::pause() {
-  if (state_ == State::Playing) togglePause();
-}
-
-void PlayerComponent::togglePause() {
-  if (state_ == State::Paused) {
-    paused_ = false;
-    toEngine([this] { engine_->setPaused(false); });
-    if (itemPlayed_) watchdog_.start(options_.openTimeoutMs);
-  } else if (state_ == State::Playing) {
-    toEngine([this] { engine_->setPaused(true); });
-  } else if (state_ == State::Stopped || state_ == State::CannotPlay) {
-    if (!root_.empty()) {
-      reconnectTry_ = 0;
-      pending_.clear();
-      start(true);
-    }
-  }
+  if (state() == State::Playing) togglePause();
 }
 
 void PlayerComponent::stop() {
-  if (state_ == State::Stopped || state_ == State::Idle) return;
-  stopEngine();
-  pending_.clear();
-  reconnect_.stop();
-  reconnectTry_ = 0;
-  setState(State::Stopped);
+  session_.stop();
+  rearm();
 }
 
 void PlayerComponent::setMuted(bool muted) {
@@ -488,7 +371,6 @@ void PlayerComponent::setMuted(bool muted) {
 void PlayerComponent::seek(double fraction) {
   if (!hasPositionBar()) return;
   fraction = std::clamp(fraction, 0.0, 1.0);
-  timeMs_ = std::llround(fraction * double(lengthMs_));
   toEngine([this, f = float(fraction)] { engine_->seek(f); });
 }
 

@@ -1,33 +1,32 @@
-// The embedded media player: plays an address with libvlc on a worker
-// thread, hands its video to the window as frames to paint, draws its own
-// control strip and shows every failure as status text, never as a dialog.
+// The embedded media player: the playback session (what to open, when to go
+// on, reopen or give up, and the status in plain words) driven by libvlc on a
+// worker thread. It hands its video to the windows as frames to paint (the
+// views in platform/qt draw them and the control strip) and shows every
+// failure as status text, never as a dialog.
 //
 // Threads: every public member is called on the UI thread (the thread that
 // created the component). libvlc runs on a worker thread and its own threads;
-// what it reports reaches this object as queued calls on the UI thread.
+// what it reports reaches this object as queued calls on the UI thread, where
+// the session runs.
 #pragma once
 
-#include "model/media_player.h"
-#include "playback/player/control_strip.h"
-#include "playback/player/frame_buffer.h"
-
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
-#include <QPointF>
-#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTimer>
-
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QPainter;
+#include "model/media_player.h"
+#include "playback/player/frame_buffer.h"
+#include "playback/session/playback_session.h"
+#include "playback/video/yuv_scale.h"
 
 namespace tv {
 
@@ -39,16 +38,14 @@ struct EngineEvent;
 
 struct PlayerOptions {
   std::vector<std::string> vlcArgs;  // extra libvlc arguments (tests: "--aout=adummy")
-  int openTimeoutMs = 15000;         // no first picture or progress by then: "cannot play"
-  int reconnectTries = 5;            // a live stream that dropped after playing
-  int reconnectDelayMs = 500;        // first back-off; doubles per try, at most 8 s
+  SessionOptions session = {};       // time-outs and reconnecting
 };
 
-class PlayerComponent : public QObject, public MediaPlayer {
+class PlayerComponent : public QObject, public MediaPlayer, private SessionOutput, private SessionClock {
   Q_OBJECT
 
  public:
-  enum class State { Idle, Opening, Buffering, Playing, Paused, Stopped, Reconnecting, CannotPlay };
+  using State = SessionState;
 
   // Starts libvlc on the worker thread with volume 50, not muted. Plays
   // nothing until setURL(). Returns at once.
@@ -63,38 +60,28 @@ class PlayerComponent : public QObject, public MediaPlayer {
   // one that is not is skipped like one that cannot be opened.
   void setURL(const std::string& url, AddressOrigin origin) override;
 
-  // Draws the current frame scaled into `area` above the control strip,
-  // keeping the picture's aspect ratio (black bars), or black when there is
-  // no picture, then the strip along the bottom of `area`. Logical pixels.
-  void paint(QPainter& painter, const QRect& area);
-
-  // Pointer input for the control strip; positions relative to the top-left
-  // of the area last painted into, in logical pixels. A press starts a click
-  // (acted on at the release over the same control) or a slider drag.
-  void mousePress(QPointF pos, QSize area);
-  void mouseMove(QPointF pos, QSize area, bool buttonHeld);
-  void mouseRelease(QPointF pos, QSize area);
-
-  // What the strip's controls do, for the keyboard and assistive technology.
-  void togglePause();          // the play/pause button
-  void stop();                 // the stop button
-  void setMuted(bool muted);   // the mute button shows the new state
-  void setVolume(int volume);  // 0..100
+  // What the strip's controls and the player's keys do.
+  void togglePause();  // pauses what plays; plays again what is paused, stopped or failed
+  void stop();         // Stopped; nothing reopens
+  void setMuted(bool muted);
+  void setVolume(int volume);  // clamped to 0..100
   void seek(double fraction);  // 0..1 of the length; only while there is a position bar
   // For the desktop's media controls: play() resumes a pause or opens the
   // address again after a stop; pause() pauses what plays. Otherwise nothing.
   void play();
   void pause();
 
-  // Where the picture goes inside an area of this size (above the strip).
-  QRect videoArea(QSize area) const;
-
-  State state() const { return state_; }
-  // "Opening…", "Buffering 40%", "Playing", "Paused", "Stopped", "Ended",
-  // "Reconnecting (2/5)…", "Cannot play: <reason>"; "Playing (no sound
-  // output)" when no sound device could be opened.
+  State state() const { return session_.status().state; }
+  // One line in plain words: "Opening…", "Buffering 40%", "Playing",
+  // "Paused", "Stopped", "Ended", "The stream was lost; reconnecting (2/5)…",
+  // "Not on the server; trying address 2 of 3…", "Cannot play: <cause>".
   QString statusText() const;
   QImage currentFrame() const;  // the last frame at the picture's size, RGB32; null if none
+  // The last frame as decoded, untouched while it is held; null if none.
+  std::shared_ptr<const FrameBuffer::Picture> latestFrame() const { return frames_.latest(); }
+  // The shape to show `frame` in: the picture's size once libvlc knows it.
+  QSize pictureSize(const FrameBuffer::Picture& frame) const;
+  YuvColour colourOf(const FrameBuffer::Picture& frame) const;
   qint64 framesShown() const;   // frames delivered since the last setURL()
   int volume() const { return volume_; }
   bool muted() const { return muted_; }
@@ -103,73 +90,59 @@ class PlayerComponent : public QObject, public MediaPlayer {
   // The stream can seek and its length is known: the strip shows a position bar.
   bool hasPositionBar() const;
   double position() const;  // 0..1 of the length; 0 without a position bar
-  std::int64_t lengthMs() const { return lengthMs_; }
+  std::int64_t lengthMs() const { return session_.lengthMs(); }
 
  signals:
   // Queued on the UI thread: the strip or the whole area is to be drawn again.
   void repaintNeeded();
-  // Queued on the UI thread: a new frame is to be drawn; only videoArea() changed.
+  // Queued on the UI thread: a new frame is to be drawn; only the picture changed.
   void frameReady();
-  // The status text names another state (not sent for each buffering percent).
+  // The status names another state or says something new (not sent for each buffering percent).
   void statusChanged();
 
  private:
+  // SessionOutput
+  void openInput(const std::string& address, std::uint64_t ticket, bool fromPlaylist) override;
+  void stopInput() override;
+  void showStatus(const SessionStatus& status) override;
+  // SessionClock
+  std::int64_t nowMs() const override { return clock_.elapsed(); }
+
   void toEngine(std::function<void()> task);
-  std::uint64_t newTicket();
-  void start(bool freshStream);
   void onEvent(const EngineEvent& event);
+  void onEnded(std::uint64_t ticket);
+  // Hands the worker's findings about input `ticket` to the session, on the UI thread.
+  void report(std::uint64_t ticket, std::function<void()> call);
+  void takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses);
   void onFrame();
-  void onSubItems(std::uint64_t ticket, const std::vector<std::string>& items);
-  // The input failed before libvlc saw it (any thread; handled on the UI thread).
-  void fail(std::uint64_t ticket, std::string reason);
-  void progressed();
-  void itemFailed(const QString& reason);
-  void itemEnded();
-  void playNextQueued();
-  void dropped();
-  void cannotPlay(const QString& reason);
-  void stopEngine();
-  void setState(State state, QString reason = {});
-  void noteStatus();  // logs a new status text and asks for a repaint
-  void onWatchdog();
-  void click(int part);
-  QSize pictureSize() const;
+  void learnPictureSize();
+  // After every call into the session: its timer fires when it has work next.
+  void rearm();
 
   PlayerOptions options_;
-  QImage strip_;         // the control strip as last drawn
-  QRect stripRect_;      // where, inside the area
-  StripView stripView_;  // showing what
+  QElapsedTimer clock_;
+  QTimer wake_;
+  PlaybackSession session_;
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
   bool engineStarted_ = false;            // its creation has been posted
   std::unique_ptr<StreamOpener> opener_;  // our HTTP client, used on the worker
   std::shared_ptr<Cancellation> cancel_;  // ends the waits of the current input's network reads
   std::unique_ptr<SerialWorker> worker_;  // declared last among the libvlc side: destroyed first
-  std::atomic<std::uint64_t> latestTicket_{0};
+  std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
   std::atomic<bool> framePending_{false};
 
-  State state_ = State::Idle;
-  QString reason_;
-  std::string root_;  // the address as given, to reopen after a drop
-  AddressOrigin rootOrigin_ = AddressOrigin::Server;
-  std::deque<std::string> pending_;  // playlist entries still to try
-  std::uint64_t ticket_ = 0;         // the input that is ours now
-  bool itemPlayed_ = false;          // the current input showed a picture or time went on
-  std::int64_t lengthMs_ = 0, timeMs_ = 0;
-  bool seekable_ = false;
-  int bufferPercent_ = 0;
-  int reconnectTry_ = 0;
-  int entriesTried_ = 0;            // inputs opened for this address, playlists included
-  QSize pictureSize_;
-  bool noSound_ = false;  // no sound device: the picture plays without sound
-  QString loggedStatus_;
-  QTimer watchdog_, reconnect_;
-
+  std::uint64_t ticket_ = 0;                      // the input open now, as the session numbered it
+  AddressOrigin origin_ = AddressOrigin::Server;  // of the address given to setURL
+  bool freshAddress_ = false;                     // the next input opened is a new address: its frames start afresh
+  QSize pictureSize_;                             // as libvlc reports it; empty until it knows
+  std::uint64_t sizeGeometry_ = 0;                // the frames' geometry it was learned for
+  bool sizeAsked_ = false;                        // a question for it is on the worker
+  SessionState shownState_ = SessionState::Idle;  // as statusChanged() last told it
+  std::string shownText_;
+  std::string loggedStatus_;
   int volume_ = 50;
   bool muted_ = false;
-  bool paused_ = false;
-  int pressed_ = 0;             // StripPart under the press
-  double dragFraction_ = -1;    // position bar thumb while dragged
 };
 
 }  // namespace tv

@@ -1,8 +1,5 @@
 #include "playback/player/vlc_engine.h"
 
-#include "playback/player/frame_buffer.h"
-#include "playback/playlist/remote_stream.h"
-
 #include <vlc/vlc.h>
 
 #include <chrono>
@@ -11,13 +8,19 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+
+#include "playback/player/frame_buffer.h"
+#include "playback/playlist/remote_stream.h"
+#include "playback/session/vlc_log_causes.h"
+#include "playback/video/format_guess.h"
 
 namespace tv {
 
 struct VlcEngine::Shared {
   std::mutex mutex;
   std::uint64_t ticket = 0;
-  std::string lastError;
+  std::vector<std::string> errors;  // the error lines the input logged, the first few
   EventSink sink;
   bool noSound = false;        // no output could be opened: later inputs play without sound
   bool noSoundPosted = false;  // said for the current input
@@ -42,6 +45,9 @@ constexpr libvlc_event_e kEvents[] = {
     libvlc_MediaPlayerTimeChanged,    libvlc_MediaPlayerLengthChanged,
     libvlc_MediaPlayerSeekableChanged,
 };
+
+// The error lines kept for the failure's cause; the first ones name it.
+constexpr std::size_t kMaxErrorLines = 32;
 
 }  // namespace
 
@@ -75,10 +81,19 @@ void VlcEngine::onLog(void* data, int level, const libvlc_log_t* ctx, const char
     shared->soundSwitched.wait_for(lock, std::chrono::milliseconds(200), [shared] { return shared->soundDropped; });
     return;
   }
-  char text[256];
+  // Every other error line is read for a cause as it comes, and kept for the failure.
+  char text[1024];
   std::vsnprintf(text, sizeof text, fmt, args);
-  std::lock_guard lock(shared->mutex);
-  if (shared->lastError.empty()) shared->lastError = text;  // the first one names the cause
+  EngineEvent event{.kind = EngineEvent::Kind::Notice, .failure = classifyVlcLine(text)};
+  EventSink sink;
+  {
+    std::lock_guard lock(shared->mutex);
+    if (shared->errors.size() < kMaxErrorLines) shared->errors.emplace_back(text);
+    if (event.failure.cause == Cause::None) return;
+    event.ticket = shared->ticket;
+    sink = shared->sink;
+  }
+  if (sink) sink(std::move(event));
 }
 
 VlcEngine::VlcEngine(const std::vector<std::string>& extraArgs, FrameBuffer& frames, EventSink sink)
@@ -117,17 +132,17 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::st
   {
     std::lock_guard lock(shared_->mutex);
     shared_->ticket = ticket;
-    shared_->lastError.clear();
+    shared_->errors.clear();
     shared_->noSoundPosted = false;
   }
   if (!player_) {
-    post({.kind = EngineEvent::Kind::Error, .text = "the video library did not start"});
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
     return;
   }
   if (media_) libvlc_media_release(media_);
   media_ = libvlc_media_new_location(instance_, mrl.c_str());
   if (!media_) {
-    post({.kind = EngineEvent::Kind::Error, .text = "invalid address"});
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::BadAddress}});
     return;
   }
   start(demux, {});
@@ -139,11 +154,11 @@ void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr
   {
     std::lock_guard lock(shared_->mutex);
     shared_->ticket = ticket;
-    shared_->lastError.clear();
+    shared_->errors.clear();
     shared_->noSoundPosted = false;
   }
   if (!player_) {
-    post({.kind = EngineEvent::Kind::Error, .text = "the video library did not start"});
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
     return;
   }
   if (media_) libvlc_media_release(media_);
@@ -152,7 +167,7 @@ void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr
   media_ =
       libvlc_media_new_callbacks(instance_, &onStreamOpen, &onStreamRead, &onStreamSeek, &onStreamClose, stream_.get());
   if (!media_) {
-    post({.kind = EngineEvent::Kind::Error, .text = "the video library did not start"});
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
     return;
   }
   start(demux, avformat);
@@ -169,7 +184,7 @@ void VlcEngine::start(const std::string& demux, const std::string& avformat) {
   if (noSound) libvlc_media_add_option(media_, ":no-audio");
   libvlc_media_player_set_media(player_, media_);
   if (libvlc_media_player_play(player_) != 0) {
-    post({.kind = EngineEvent::Kind::Error, .text = takeError()});
+    post({.kind = EngineEvent::Kind::Error, .failure = takeFailure()});
     return;
   }
   libvlc_audio_set_volume(player_, volume_);
@@ -270,9 +285,12 @@ void VlcEngine::post(EngineEvent event) {
   if (sink) sink(std::move(event));
 }
 
-std::string VlcEngine::takeError() {
+Failure VlcEngine::takeFailure() {
   std::lock_guard lock(shared_->mutex);
-  return std::exchange(shared_->lastError, {});
+  const std::vector<std::string_view> lines(shared_->errors.begin(), shared_->errors.end());
+  Failure best = classifyVlcLines(lines);
+  shared_->errors.clear();
+  return best;
 }
 
 void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
@@ -287,7 +305,7 @@ void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
     case libvlc_MediaPlayerPaused: self->post({.kind = K::Paused}); break;
     case libvlc_MediaPlayerEndReached: self->post({.kind = K::EndReached}); break;
     case libvlc_MediaPlayerEncounteredError:
-      self->post({.kind = K::Error, .text = self->takeError()});
+      self->post({.kind = K::Error, .failure = self->takeFailure()});
       break;
     case libvlc_MediaPlayerTimeChanged:
       self->post({.kind = K::TimeChanged, .ms = e->u.media_player_time_changed.new_time});
@@ -305,47 +323,26 @@ void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
 unsigned VlcEngine::onFormat(void** opaque, char* chroma, unsigned* width, unsigned* height,
                              unsigned* pitches, unsigned* lines) {
   auto* self = static_cast<VlcEngine*>(*opaque);
-  // Hardware-decoding probes come first; refusing them makes libvlc fall
-  // back to software decoding into planes we can take.
-  if (std::memcmp(chroma, "VAOP", 4) == 0 || std::memcmp(chroma, "VDV0", 4) == 0) return 0;
-  // The decoder offers its padded buffer (320x258 for 320x240 H.264); ask
-  // for the visible size where libvlc already knows it, so the picture is
-  // converted, not stretched. Otherwise the padded size stays and the window
-  // corrects the aspect with pictureSize() once the picture is up.
-  unsigned w = *width, h = *height;
-  const auto plausible = [&](unsigned vw, unsigned vh) { return vw && vh && vw <= w && vh <= h; };
-  unsigned vw = 0, vh = 0;
-  libvlc_video_get_size(self->player_, 0, &vw, &vh);
-  if (!plausible(vw, vh) && self->media_) {
-    libvlc_media_track_t** tracks = nullptr;
-    const unsigned n = libvlc_media_tracks_get(self->media_, &tracks);
-    for (unsigned i = 0; i < n; ++i)
-      if (tracks[i]->i_type == libvlc_track_video && !plausible(vw, vh)) {
-        vw = tracks[i]->video->i_width;
-        vh = tracks[i]->video->i_height;
-      }
-    if (n) libvlc_media_tracks_release(tracks, n);
-  }
-  if (plausible(vw, vh)) {
-    w = vw;
-    h = vh;
-  }
-  const unsigned pitch = self->frames_.configure(w, h);
-  if (pitch == 0) return 0;
-  std::memcpy(chroma, "RV32", 4);
-  *width = w;
-  *height = h;
-  pitches[0] = pitch;
-  lines[0] = h;
-  return 1;
+  // Hardware-decoding probes (VA-API, VDPAU surfaces) come first; refusing
+  // them makes libvlc fall back to software decoding into planes we can read.
+  if (std::memcmp(chroma, "VA", 2) == 0 || std::memcmp(chroma, "VD", 2) == 0) return 0;
+  // The decoder's own planes, as they are: J420 is 4:2:0 at full range, and
+  // everything else is asked for as I420 (which costs libvlc a conversion only
+  // for the rare streams that are not 4:2:0 already).
+  const bool fullRange = std::memcmp(chroma, "J420", 4) == 0;
+  std::memcpy(chroma, fullRange ? "J420" : "I420", 4);
+  // No libvlc call may be made from here, and the picture's own size is not
+  // known yet: the padded size libvlc offers is narrowed to the picture in it.
+  const FrameSize picture = pictureInBuffer({*width, *height});
+  const unsigned count = self->frames_.configure(picture.width, picture.height, fullRange, pitches, lines);
+  if (count == 0) return 0;
+  *width = picture.width;
+  *height = picture.height;
+  return count;
 }
 
-void* VlcEngine::onLock(void* opaque, void** planes) {
-  auto* self = static_cast<VlcEngine*>(opaque);
-  planes[0] = self->frames_.pixels();
-  return nullptr;
-}
+void* VlcEngine::onLock(void* opaque, void** planes) { return static_cast<VlcEngine*>(opaque)->frames_.lock(planes); }
 
-void VlcEngine::onDisplay(void* opaque, void*) { static_cast<VlcEngine*>(opaque)->frames_.publish(); }
+void VlcEngine::onDisplay(void* opaque, void* picture) { static_cast<VlcEngine*>(opaque)->frames_.display(picture); }
 
 }  // namespace tv

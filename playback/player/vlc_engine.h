@@ -1,6 +1,8 @@
 // The only file that talks to libvlc: one libvlc instance with one media
 // player, rendering video through callbacks into a FrameBuffer and turning
-// libvlc's events into EngineEvents.
+// libvlc's events and log into EngineEvents. No log text leaves it: each
+// error line is read for a cause (vlc_log_causes.h), and the one that names
+// the input's failure best goes with its Error.
 //
 // Threads: construct, destroy and call every method from one thread of the
 // caller's choice (the player's worker thread): play() and stop() may take a
@@ -18,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "playback/session/causes.h"
+
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
 struct libvlc_media_t;
@@ -34,11 +38,12 @@ class RemoteStream;
 struct EngineEvent {
   enum class Kind {
     Opening,
-    Buffering,       // percent: cache fill 0..100
+    Buffering,  // percent: cache fill 0..100
     Playing,
     Paused,
     EndReached,       // the input ended (or was a playlist that is now parsed)
-    Error,            // text: the last error libvlc logged, may be empty
+    Error,            // failure: the cause the input's logged errors name best, or none
+    Notice,           // failure: a cause one logged error names, while the input goes on
     TimeChanged,      // ms: play time
     LengthChanged,    // ms: duration, 0 when unknown (live)
     SeekableChanged,  // flag
@@ -49,7 +54,7 @@ struct EngineEvent {
   float percent = 0;
   std::int64_t ms = 0;
   bool flag = false;
-  std::string text{};
+  Failure failure{};
 };
 
 class VlcEngine {
@@ -92,9 +97,9 @@ class VlcEngine {
   // The addresses of the entries a playlist input found (an ASX's entries),
   // in order; empty for a plain stream. Call after its EndReached.
   std::vector<std::string> subItems() const;
-  // The picture's own width and height as libvlc shows it, {0, 0} before
-  // the first picture. Frames may be decoded at a padded size that only
-  // differs in aspect from this.
+  // The picture's own width and height as libvlc shows it, {0, 0} until
+  // libvlc knows it (a few frames into a stream): the shape to show frames
+  // in, whose own size is guessed before libvlc knows (pictureInBuffer).
   std::pair<unsigned, unsigned> pictureSize() const;
 
  private:
@@ -110,7 +115,7 @@ class VlcEngine {
   static void onStreamClose(void* data);
   void start(const std::string& demux, const std::string& avformat);  // plays media_
   void post(EngineEvent event);
-  std::string takeError();
+  Failure takeFailure();
 
   struct Shared;  // what the libvlc threads touch, behind a mutex
   std::unique_ptr<Shared> shared_;

@@ -86,7 +86,12 @@ std::string removeDotSegments(std::string_view in) {
 }
 
 std::string merge(const Parts& base, std::string_view path) {
-  if (base.hasAuthority && base.path.empty()) return "/" + std::string(path);
+  if (base.hasAuthority && base.path.empty()) {
+    // Appended rather than "/" + path: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+    std::string out(1, '/');
+    out.append(path);
+    return out;
+  }
   const std::size_t slash = base.path.rfind('/');
   if (slash == std::string_view::npos) return std::string(path);
   return std::string(base.path.substr(0, slash + 1)) + std::string(path);

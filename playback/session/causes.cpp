@@ -9,6 +9,7 @@ namespace {
 struct CauseRow {
   Cause cause;
   std::string_view words;
+  bool refusal = false;  // the trust rule's: the address was never opened
 };
 
 // One row per cause, in the enum's order (checked below).
@@ -25,8 +26,16 @@ constexpr std::array kCauseWords = {
     CauseRow{Cause::Unsupported, "a format this player cannot play"},
     CauseRow{Cause::StreamLost, "the stream was lost"},
     CauseRow{Cause::NoSound, "no sound output"},
-    CauseRow{Cause::LocalFile, "this playlist points to a local file; not played"},
-    CauseRow{Cause::LocalAddress, "this playlist points to something on this computer; not played"},
+    CauseRow{Cause::LocalFile, "this playlist points to a local file; not played", true},
+    CauseRow{Cause::Device, "this playlist points to a device on this computer; not played", true},
+    CauseRow{Cause::PlayerCommand, "this playlist points to a command of the player; not played", true},
+    CauseRow{Cause::ListeningPort, "this playlist points to an address that would listen on a network port; not played",
+             true},
+    CauseRow{Cause::NotAStream, "this playlist points to an address that is not a network stream; not played", true},
+    CauseRow{Cause::Unchecked, "this playlist points to an address whose redirects cannot be checked; not played",
+             true},
+    CauseRow{Cause::RedirectToFile, "the server redirected to a local file; not played", true},
+    CauseRow{Cause::RedirectRefused, "the server redirected to an address this player does not open; not played", true},
     CauseRow{Cause::BadAddress, "the address is not valid"},
     CauseRow{Cause::NoEngine, "the video library did not start"},
     CauseRow{Cause::CannotOpen, "the address could not be opened"},
@@ -40,7 +49,28 @@ constexpr bool rowsInEnumOrder() {
 static_assert(rowsInEnumOrder(), "one row per Cause, in its order");
 static_assert(kCauseWords.back().cause == Cause::CannotOpen, "a row for the last Cause");
 
+struct StatusRow {
+  int first, last;
+  Cause cause;
+};
+
+constexpr std::array kStatusRows = {
+    StatusRow{401, 401, Cause::Refused},  StatusRow{403, 403, Cause::Refused},  StatusRow{407, 407, Cause::Refused},
+    StatusRow{404, 404, Cause::NotFound}, StatusRow{410, 410, Cause::NotFound}, StatusRow{500, 599, Cause::ServerError},
+};
+
 }  // namespace
+
+bool isRefusal(Cause cause) {
+  const auto i = static_cast<std::size_t>(cause);
+  return i < kCauseWords.size() && kCauseWords[i].refusal;
+}
+
+Cause httpStatusCause(int status) {
+  for (const StatusRow& row : kStatusRows)
+    if (status >= row.first && status <= row.last) return row.cause;
+  return Cause::None;
+}
 
 std::string_view causeWords(Cause cause) {
   const auto i = static_cast<std::size_t>(cause);

@@ -23,7 +23,13 @@ enum class Cause : std::uint8_t {
   StreamLost,         // it played, then stopped coming and could not be reopened
   NoSound,            // the picture plays; there is no sound device
   LocalFile,          // trust rule: a remote playlist names a local file
-  LocalAddress,       // trust rule: a device, a capture, a listening port or another local scheme
+  Device,             // trust rule: a device on this computer (a camera, a sound card, a disc, the screen)
+  PlayerCommand,      // trust rule: one of the player's own inner inputs (vlc://quit)
+  ListeningPort,      // trust rule: an address that would listen on a network port (udp://@:1234)
+  NotAStream,         // trust rule: an address that names no network stream
+  Unchecked,          // trust rule: a network address whose redirects cannot be checked (mmsh)
+  RedirectToFile,     // trust rule: the server redirected to a local file
+  RedirectRefused,    // trust rule: the server redirected to any other address the rule refuses
   BadAddress,         // the engine would not take the address
   NoEngine,           // the video library did not start
   CannotOpen,         // an error the log did not explain
@@ -38,6 +44,13 @@ struct Failure {
 
 // The cause in plain words, lower case, without a full stop: "not on the server".
 std::string_view causeWords(Cause cause);
+
+// Whether the cause is the trust rule's refusal of an address (never opened).
+bool isRefusal(Cause cause);
+
+// The cause an HTTP status names: 404 and 410 not on the server, 401, 403 and
+// 407 refused, 5xx a server error; Cause::None for any other.
+Cause httpStatusCause(int status);
 
 // causeWords with the format's name where there is one:
 // "a format this player cannot play (WMV3)".

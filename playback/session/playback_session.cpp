@@ -13,8 +13,7 @@ constexpr std::size_t kMaxEntries = 1000;
 
 // Causes that reopening cannot mend: the entry is given up at once.
 bool isFinal(Cause cause) {
-  return cause == Cause::Unsupported || cause == Cause::LocalFile || cause == Cause::LocalAddress ||
-         cause == Cause::BadAddress || cause == Cause::NoEngine;
+  return isRefusal(cause) || cause == Cause::Unsupported || cause == Cause::BadAddress || cause == Cause::NoEngine;
 }
 
 std::string capitalised(std::string text) {
@@ -66,7 +65,10 @@ void PlaybackSession::start() {
 
 bool PlaybackSession::current(std::uint64_t ticket) const { return inputOpen_ && ticket == ticket_; }
 
-bool PlaybackSession::isClip() const { return input_.lengthMs > 0 || input_.seekable || input_.bodyLengthKnown; }
+bool PlaybackSession::isClip() const {
+  if (input_.bodyLengthKnown) return *input_.bodyLengthKnown;
+  return input_.lengthMs > 0 || input_.seekable;
+}
 
 bool PlaybackSession::playedSteadily() const {
   if (!input_.progressed) return false;
@@ -93,7 +95,7 @@ void PlaybackSession::openInput() {
   inputOpen_ = true;
   input_ = {};
   input_.lastProgressMs = clock_.nowMs();
-  out_.openInput(slots_[at_].address, ticket_);
+  out_.openInput(slots_[at_].address, ticket_, slots_[at_].depth > 0);
 }
 
 void PlaybackSession::closeInput() {
@@ -232,7 +234,7 @@ void PlaybackSession::onEnded(std::uint64_t ticket) {
   dropped();
 }
 
-void PlaybackSession::onEntries(std::uint64_t ticket, const std::vector<PlaylistEntry>& entries) {
+void PlaybackSession::onEntries(std::uint64_t ticket, const std::vector<SessionEntry>& entries) {
   if (!current(ticket)) return;
   const int depth = slots_[at_].depth + 1;
   const std::size_t room = kMaxEntries - (slots_.size() - 1);

@@ -3,9 +3,12 @@
 // and says all of it in plain words. Engine events and a clock come in; open,
 // stop and the status go out. No Qt, no libvlc: the player feeds it.
 //
-// A clip or a live stream: an input is a clip when libvlc knows its duration,
-// can seek in it, or its HTTP response announced the body's length; anything
-// else is live, and its end is a drop that is reopened with back-off.
+// A clip or a live stream: an input read over HTTP is a clip when its
+// response announced the body's length (a Content-Length, or a range with a
+// total) and live when it did not (chunked, or sent until the connection
+// closes), whatever the engine makes of it; any other input is a clip when
+// the engine knows its duration or can seek in it. A live stream's end is a
+// drop, reopened with back-off; a clip's end goes on to the next entry.
 //
 // Threads: one thread (the caller's) for every call; outputs are called from
 // inside the call that causes them.
@@ -31,7 +34,7 @@ struct SessionOptions {
 
 // One address of a playlist. The trust rule decides before it reaches the
 // session: a refused entry carries its cause and is skipped with it, never opened.
-struct PlaylistEntry {
+struct SessionEntry {
   std::string address;
   Cause refusal = Cause::None;
 };
@@ -53,7 +56,9 @@ class SessionOutput {
  public:
   virtual ~SessionOutput() = default;
   // Stop whatever plays and open `address`; its events carry `ticket`.
-  virtual void openInput(const std::string& address, std::uint64_t ticket) = 0;
+  // `fromPlaylist`: a playlist's entry (a server's address, vetted by the
+  // trust rule), not the address given to open().
+  virtual void openInput(const std::string& address, std::uint64_t ticket, bool fromPlaylist) = 0;
   // Stop whatever plays; no input is wanted now.
   virtual void stopInput() = 0;
   // The status changed.
@@ -77,13 +82,13 @@ class PlaybackSession {
   void onTime(std::uint64_t ticket, std::int64_t ms);    // play time; > 0 is progress
   void onLength(std::uint64_t ticket, std::int64_t ms);  // duration; 0 when unknown
   void onSeekable(std::uint64_t ticket, bool seekable);
-  // Whether the input's own HTTP response announced the body's length (announcesBodyLength).
+  // Whether the input's HTTP response announced the body's length (our own client reads it).
   void onBodyLength(std::uint64_t ticket, bool known);
   void onFrame(std::uint64_t ticket);  // a picture was shown: progress
   void onEnded(std::uint64_t ticket);
   // The input was a playlist: its entries take its place, in order. Nested
   // playlists are followed to a limited depth and number of entries.
-  void onEntries(std::uint64_t ticket, const std::vector<PlaylistEntry>& entries);
+  void onEntries(std::uint64_t ticket, const std::vector<SessionEntry>& entries);
   void onError(std::uint64_t ticket, const Failure& failure);
   // A cause logged while the input goes on: no sound (shown beside "Playing"),
   // a format it cannot play (its end is then final), or an explanation kept for
@@ -107,7 +112,8 @@ class PlaybackSession {
   };
   struct Input {  // what is known of the input now open
     std::int64_t lengthMs = 0, timeMs = 0;
-    bool seekable = false, bodyLengthKnown = false;
+    bool seekable = false;
+    std::optional<bool> bodyLengthKnown;  // none: not read over HTTP, or not said
     bool progressed = false;  // a picture or play time: it answered
     bool paused = false;
     int bufferPercent = 0;

@@ -43,17 +43,6 @@ constexpr std::array kLineRows = {
     LineRow{"unable to open the mrl", Cause::CannotOpen},
 };
 
-struct StatusRow {
-  int first, last;
-  Cause cause;
-};
-
-// The HTTP statuses the status names; any other leaves the cause to the other lines.
-constexpr std::array kStatusRows = {
-    StatusRow{401, 401, Cause::Refused},  StatusRow{403, 403, Cause::Refused},  StatusRow{407, 407, Cause::Refused},
-    StatusRow{404, 404, Cause::NotFound}, StatusRow{410, 410, Cause::NotFound}, StatusRow{500, 599, Cause::ServerError},
-};
-
 constexpr std::size_t kMaxName = 16;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -81,12 +70,6 @@ int httpStatus(std::string_view lower) {
   return 0;
 }
 
-Cause statusCause(int status) {
-  for (const StatusRow& row : kStatusRows)
-    if (status >= row.first && status <= row.last) return row.cause;
-  return Cause::None;
-}
-
 // The name comes from the stream (a fourcc): only a short run of plain marks is kept.
 std::string formatName(std::string_view line, std::size_t from, char end) {
   std::string name;
@@ -112,7 +95,7 @@ Ranked classify(std::string_view line) {
     const LineRow& row = kLineRows[i];
     if (lower.find(row.match) == std::string::npos) continue;
     Cause cause = row.cause;
-    if (cause == Cause::None) cause = statusCause(httpStatus(lower));
+    if (cause == Cause::None) cause = httpStatusCause(httpStatus(lower));
     if (cause == Cause::None) continue;
     Ranked out{{cause, {}}, i};
     if (!row.nameAfter.empty()) {
@@ -135,31 +118,6 @@ Failure classifyVlcLines(const std::vector<std::string_view>& lines) {
     if (r.rank < best.rank) best = std::move(r);
   }
   return best.failure;
-}
-
-bool announcesBodyLength(std::string_view responseHead) {
-  const std::string lower = lowered(responseHead);
-  // Header names start a line; values may follow the colon after spaces.
-  auto valueOf = [&lower](std::string_view name) -> std::string_view {
-    for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
-      if (at != 0 && lower[at - 1] != '\n') continue;
-      std::size_t v = at + name.size();
-      while (v < lower.size() && lower[v] == ' ') ++v;
-      const std::size_t end = lower.find_first_of("\r\n", v);
-      return std::string_view(lower).substr(v, end == std::string::npos ? std::string::npos : end - v);
-    }
-    return {};
-  };
-  if (valueOf("transfer-encoding:").find("chunked") != std::string_view::npos) return false;
-  // An HLS or DASH manifest's length says nothing of the stream it describes.
-  const std::string_view type = valueOf("content-type:");
-  if (type.find("mpegurl") != std::string_view::npos || type.find("dash+xml") != std::string_view::npos) return false;
-  const std::string_view length = valueOf("content-length:");
-  if (!length.empty() && isDigit(length[0])) return true;
-  // "bytes 0-99/100" has a total; "bytes 0-99/*" has none.
-  const std::string_view range = valueOf("content-range:");
-  const std::size_t slash = range.find('/');
-  return slash != std::string_view::npos && slash + 1 < range.size() && isDigit(range[slash + 1]);
 }
 
 }  // namespace tv

@@ -1,8 +1,7 @@
-// Reads libvlc's log for what the status needs: the cause of a failure and
-// whether an HTTP body had a known length. libvlc logs in English from fixed
-// format strings; the tables in the .cpp hold the ones that name a cause. What
-// comes out is a Cause and at most a short sanitised format name: no log text
-// reaches the user.
+// Reads libvlc's log for what the status needs: the cause of a failure.
+// libvlc logs in English from fixed format strings; the tables in the .cpp
+// hold the ones that name a cause. What comes out is a Cause and at most a
+// short sanitised format name: no log text reaches the user.
 #pragma once
 
 #include <string_view>
@@ -19,12 +18,5 @@ Failure classifyVlcLine(std::string_view line);
 // row comes first in the table (specific causes before "could not be opened"),
 // whichever line it was on. Cause::None when no line names one.
 Failure classifyVlcLines(const std::vector<std::string_view>& lines);
-
-// Whether an HTTP response head as libvlc's HTTP access logs it (its debug line
-// "incoming response:" with the status line and the headers) announces the
-// body's length: a Content-Length, or a Content-Range with a total, and not
-// chunked. A live HTTP stream is sent chunked or until the connection closes.
-// An HLS or DASH manifest's length is not the stream's: false for those.
-bool announcesBodyLength(std::string_view responseHead);
 
 }  // namespace tv

@@ -129,7 +129,7 @@ if not checked(shown_named(frame, "show channel")) or checked(shown_named(frame,
     fail("the toggles do not start as the panel shown and the window not on top")
 
 strip = {c.name: c for c in children(player) if showing(c)}
-for name, role in (("Stop", "push button"), ("Mute", "check box"), ("Volume", "slider")):
+for name, role in (("Stop", "push button"), ("Mute", "check box"), ("Volume", "slider"), ("Full screen", "push button")):
     if name not in strip or strip[name].getRoleName() != role or not actions(strip[name]):
         fail(f"the player has no {role} {name!r} with an action: {sorted(strip)}")
 if strip["Volume"].queryValue().currentValue != 50:

@@ -15,8 +15,8 @@ settle
 for row in 0 2 0 2; do  # the channels with a tone, twice each
   before=$(wc -l <"$TMP/telvane.log")
   play_row "$row"
-  wait_for 15 sh -c "tail -n +$((before + 1)) '$TMP/telvane.log' | grep -qF 'telvane.player: status Playing (no sound output)'" ||
-    fail "row $row: the status does not say 'Playing (no sound output)'"
+  wait_for 15 sh -c "tail -n +$((before + 1)) '$TMP/telvane.log' | grep -qF 'telvane.player: status Playing; no sound output'" ||
+    fail "row $row: the status does not say 'Playing; no sound output'"
   settle 2  # two seconds of sound with nowhere to go
 done
 alive || fail "the program ended"

@@ -18,6 +18,7 @@ LIBRARIES = [
     ("vlc", re.compile(r"vlc/")),
     ("curl", re.compile(r"curl/")),
     ("x11", re.compile(r"xcb/|X11/")),
+    ("yuv", re.compile(r"libyuv")),
     ("httplib", re.compile(r"httplib\.h$")),
     ("gtest", re.compile(r"gtest/|gmock/")),
     ("benchmark", re.compile(r"benchmark/")),

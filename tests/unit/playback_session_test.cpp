@@ -24,7 +24,7 @@ class FakeClock : public tv::SessionClock {
 class Recorder : public tv::SessionOutput {
  public:
   explicit Recorder(const FakeClock& clock) : clock_(clock) {}
-  void openInput(const std::string& address, std::uint64_t ticket) override {
+  void openInput(const std::string& address, std::uint64_t ticket, bool) override {
     log.push_back(std::to_string(clock_.now) + " open " + address);
     ticket_ = ticket;
   }
@@ -53,7 +53,8 @@ const std::map<std::string, Cause> kCauses = {
 
 // The session on a fake clock and engine, driven by a script of steps:
 //   open A | replay | stop             the user
-//   frame | time MS | length MS | seekable | body | buffer PCT | pause | resume | end
+//   frame | time MS | length MS | seekable | body | live | buffer PCT | pause | resume | end
+//   (body, live: the HTTP response announced the body's length, or did not)
 //   error CAUSE | notice CAUSE [NAME] | entries A refused:B …   the engine, for the input open now
 //   stale end                          an end of the input before the one open now
 //   wait MS                            the clock moves on; the host's timer fires at every wakeAt()
@@ -104,6 +105,8 @@ struct Rig {
       session.onSeekable(t, true);
     } else if (word == "body") {
       session.onBodyLength(t, true);
+    } else if (word == "live") {
+      session.onBodyLength(t, false);
     } else if (word == "buffer") {
       session.onBuffering(t, static_cast<int>(number()));
     } else if (word == "pause") {
@@ -121,7 +124,7 @@ struct Rig {
       const tv::Failure f{kCauses.at(cause), name};
       word == "error" ? session.onError(t, f) : session.onNotice(t, f);
     } else if (word == "entries") {
-      std::vector<tv::PlaylistEntry> entries;
+      std::vector<tv::SessionEntry> entries;
       while (in >> arg) {
         const bool refused = arg.rfind("refused:", 0) == 0;
         entries.push_back({refused ? arg.substr(8) : arg, refused ? Cause::LocalFile : Cause::None});
@@ -202,6 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
               "35500 open a",
               "35500 stop",
               "Stopped: The stream was lost"}},
+        // What the HTTP response said outweighs what the engine guesses of a stream it reads through us.
+        Case{"UnannouncedBodyIsLiveThoughTheEngineCanSeek",
+             {"open a", "live", "seekable", "length 4000", "frame", "play 3000", "end"},
+             {"0 open a", "Opening: Opening…", "Playing: Playing", "3000 stop",
+              "Reconnecting: The stream was lost; reconnecting (1/5)…"}},
+        Case{"AnnouncedBodyIsAClipThoughItsLengthIsUnknown",
+             {"open a", "body", "frame", "play 3000", "end"},
+             {"0 open a", "Opening: Opening…", "Playing: Playing", "3000 stop", "Stopped: Ended"}},
         Case{"ReopenedStreamThatPlaysAgainShowsPlaying",
              {"open a", "frame", "play 5000", "error CannotOpen", "wait 500", "buffer 30", "frame"},
              {"0 open a", "Opening: Opening…", "Playing: Playing", "5000 stop",

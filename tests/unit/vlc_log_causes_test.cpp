@@ -115,37 +115,4 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"NoLines", {}, Cause::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct HeadCase {
-  const char* name;
-  std::string_view head;
-  bool known;
-};
-
-class BodyLength : public ::testing::TestWithParam<HeadCase> {};
-
-TEST_P(BodyLength, FromTheResponseHead) { EXPECT_EQ(tv::announcesBodyLength(GetParam().head), GetParam().known); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, BodyLength,
-    ::testing::Values(
-        HeadCase{"ContentLength",
-                 "incoming response:\nHTTP/1.1 200 OK\nServer: BaseHTTP/0.6\nContent-Length: 62980\n\n", true},
-        HeadCase{"RangeWithTotal", "incoming response:\nHTTP/1.1 206 Partial Content\ncontent-range: bytes 0-99/100\n",
-                 true},
-        HeadCase{"Chunked",
-                 "incoming response:\nHTTP/1.1 200 OK\nContent-Type: video/mp2t\nTransfer-Encoding: chunked\n\n",
-                 false},
-        HeadCase{"ChunkedWinsOverALength",
-                 "incoming response:\nHTTP/1.1 200 OK\nTransfer-Encoding: chunked\nContent-Length: 10\n", false},
-        HeadCase{"UntilClose", "incoming response:\nHTTP/1.0 200 OK\nContent-Type: audio/mpeg\n\n", false},
-        HeadCase{"RangeWithoutTotal", "incoming response:\nHTTP/1.1 206 Partial Content\nContent-Range: bytes 0-99/*\n",
-                 false},
-        HeadCase{"OnlyAtALineStart", "incoming response:\nHTTP/1.1 200 OK\nX-Not-Content-Length: 5\n", false},
-        HeadCase{"ManifestOfALiveStream",
-                 "incoming response:\nHTTP/1.1 200 OK\nContent-Type: application/vnd.apple.mpegurl\n"
-                 "Content-Length: 400\n",
-                 false},
-        HeadCase{"LengthMustBeANumber", "incoming response:\nHTTP/1.1 200 OK\nContent-Length: none\n", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRawFont>
+#include <QScreen>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <functional>
 
 #include "platform/qt/accessible_skin.h"
+#include "platform/qt/full_screen_window.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/skin_painter.h"
@@ -320,6 +322,78 @@ TEST(HostLifetime, AccessibleObjectsDieWithTheirWindow) {
   bool found = false;
   for (int n = 0; n < root->childCount(); ++n) found = found || root->child(n)->text(QAccessible::Name) == "Exit";
   EXPECT_TRUE(found);
+}
+
+// The status of the player's strip ends before whatever lies over the strip.
+TEST_F(Host, PlayerStatusEndsBeforeTheNamePlate) {
+  const auto statusEnd = [&] {
+    const QRect player = pixelRect(app.form()["WindowsMediaPlayer1"]);
+    const QRect status = window.playerView().layout(player.size()).status;
+    return player.left() + status.left() + status.width();
+  };
+  const auto plateLeft = [&] { return pixelRect(app.form()["Image16"]).left(); };
+  EXPECT_LE(statusEnd(), plateLeft());
+  // Wider (the sizing pad's right arrow, pressed and released): the plate
+  // follows the player's width, and the status follows the plate.
+  for (int i = 0; i < 10; ++i) QTest::mouseClick(&window, Qt::LeftButton, {}, pixelRect(app.form()["Image9"]).center());
+  ASSERT_GT(window.width(), 651 + 150);
+  EXPECT_LE(statusEnd(), plateLeft());
+  EXPECT_GT(statusEnd(), plateLeft() - 100);
+  // The plate moved into the title strip: only the panel toggle, left where it was, covers the strip.
+  doubleClick(&window, pixelRect(app.form()["Label1"]).center());
+  ASSERT_LT(pixelRect(app.form()["Image16"]).bottom(), 100);
+  ASSERT_TRUE(app.form()["Image18"].Visible);
+  EXPECT_EQ(statusEnd(), pixelRect(app.form()["Image18"]).left() - 4);
+}
+
+TEST_F(Host, PlayerKeysWhileItHasTheFocusMediaKeysWhileTheWindowIsActive) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(window.focusWidget() == nullptr || window.focusWidget() == &window);
+  QTest::keyClick(&window, Qt::Key_Up);
+  EXPECT_EQ(player.volume(), 55);
+  QTest::keyClick(&window, Qt::Key_M);
+  EXPECT_TRUE(player.muted());
+  // On the channel panel the arrows are the panel's; the media keys still work the player.
+  list()->setFocus();
+  QTest::keyClick(list(), Qt::Key_Down);
+  EXPECT_EQ(player.volume(), 55);
+  QTest::keyClick(list(), Qt::Key_VolumeDown);
+  QTest::keyClick(list(), Qt::Key_VolumeMute);
+  EXPECT_EQ(player.volume(), 50);
+  EXPECT_FALSE(player.muted());
+  EXPECT_EQ(count("URL "), 0);
+}
+
+// Full screen is a window of its own over the screen; the skin window stays as it was.
+TEST_F(Host, FullScreenCoversTheScreenAndLeavingRestoresTheWindow) {
+  window.move(40, 30);
+  const QRect before = window.geometry();
+  const QRect player = pixelRect(app.form()["WindowsMediaPlayer1"]);
+  doubleClick(&window, player.center());
+  ASSERT_TRUE(window.fullScreen());
+  FullScreenWindow* full = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<FullScreenWindow*>(w)) full = f;
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(full));
+  EXPECT_EQ(full->geometry(), window.screen()->geometry());
+  EXPECT_TRUE(near(full->grab().toImage().pixel(full->width() / 2, full->height() / 2), qRgb(0, 0, 0), 8));
+  EXPECT_EQ(window.geometry(), before);
+  // Each way out: Esc, F11, F, a double-click on the picture.
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F11, Qt::Key_F}) {
+    QTest::keyClick(full, key);
+    EXPECT_FALSE(window.fullScreen()) << key;
+    EXPECT_FALSE(full->isVisible()) << key;
+    EXPECT_EQ(window.geometry(), before);
+    window.setFullScreen(true);
+    ASSERT_TRUE(full->isVisible());
+  }
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  doubleClick(full, full->rect().center());
+  EXPECT_FALSE(window.fullScreen());
+  EXPECT_EQ(window.geometry(), before);
+  EXPECT_EQ(count("URL "), 0);
 }
 
 // A name of 50 MB reaches the panel's rows, its tooltip and the name plate as

@@ -1,22 +1,16 @@
 // The player against real libvlc, real streams made by ffmpeg and a real
 // HTTP server on loopback.
-#include "playback/player/control_strip.h"
-#include "playback/player/player_component.h"
-
+#include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +23,10 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+
+#include "platform/qt/control_strip.h"
+#include "platform/qt/player_view.h"
+#include "playback/player/player_component.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
@@ -98,7 +96,22 @@ class PlayerTest : public ::testing::Test {
        "-c:v wmv2 -c:a wmav2 -f asf " + d + "red.wmv");
     ff("-f lavfi -i color=c=green:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 8 "
        "-c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " + d + "green.ts");
+    ff("-f lavfi -i color=c=green:size=320x240:rate=25 -t 2 -c:v libx264 -preset ultrafast -g 25 -f mpegts " + d +
+       "short.ts");
+    // One colour, (220, 60, 140), as broadcasters encode it: BT.709 in high
+    // definition, BT.601 below, and once in full range (JPEG levels). Read
+    // with the wrong matrix it is 20 levels off, with the wrong range 13.
+    const std::string pink = "color=c=0xdc3c8c:rate=25:size=";
+    const std::string h264 = " -t 2 -c:v libx264 -preset ultrafast -g 25 -an -f mpegts ";
+    ff("-f lavfi -i \"" + pink + "1920x1080,format=rgb24,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p\"" +
+       " -colorspace bt709" + h264 + d + "pink709.ts");
+    ff("-f lavfi -i \"" + pink + "720x576,format=rgb24,scale=out_color_matrix=bt601:out_range=tv,format=yuv420p\"" +
+       h264 + d + "pink601.ts");
+    ff("-f lavfi -i \"" + pink + "640x480,format=rgb24,scale=out_color_matrix=bt601:out_range=pc,format=yuvj420p\"" +
+       h264 + d + "pinkfull.ts");
+    for (const char* f : {"pink709.ts", "pink601.ts", "pinkfull.ts"}) files_[f] = readFile(dir_ / f);
     files_["red.wmv"] = readFile(dir_ / "red.wmv");
+    files_["short.ts"] = readFile(dir_ / "short.ts");
     files_["green.ts"] = readFile(dir_ / "green.ts");
     files_["green clip.ts"] = files_["green.ts"];  // a file name with a space
 
@@ -178,8 +191,8 @@ class PlayerTest : public ::testing::Test {
   static tv::PlayerOptions options(int openTimeoutMs = 15000) {
     tv::PlayerOptions o;
     o.vlcArgs = {"--aout=adummy"};
-    o.openTimeoutMs = openTimeoutMs;
-    o.reconnectDelayMs = 200;
+    o.session.openTimeoutMs = openTimeoutMs;
+    o.session.reconnectDelayMs = 200;
     return o;
   }
 
@@ -253,9 +266,52 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{"SpaceInFileName", "/media/green clip.ts", kGreen}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ColourCase {
+  const char* name;
+  const char* file;
+  QSize picture;
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayerColours : public PlayerTest, public ::testing::WithParamInterface<ColourCase> {};
+
+// The whole path: libvlc's planes at the picture's size, scaled and converted
+// where the window paints them, in the stream's colour matrix and range.
+TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
+  tv::PlayerComponent player(options());
+  player.setURL(url(std::string("/media/") + GetParam().file), tv::AddressOrigin::Server);
+  ASSERT_TRUE(waitFor([&] { return player.framesShown() > 3 && player.state() == State::Playing; }))
+      << player.statusText().toStdString();
+  // The picture's size comes from libvlc a few frames in.
+  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == GetParam().picture; }, 3000))
+      << player.currentFrame().width() << "x" << player.currentFrame().height();
+  QImage canvas(640, 400, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  tv::PlayerView view(player, tv::StripPlacement::Below);
+  {
+    QPainter p(&canvas);
+    view.paint(p, canvas.rect());
+  }
+  const QRect picture = view.pictureArea(canvas.size());
+  ASSERT_FALSE(picture.isEmpty());
+  EXPECT_NEAR(double(picture.width()) / picture.height(),
+              double(GetParam().picture.width()) / GetParam().picture.height(), 0.02);
+  const QRgb px = canvas.pixel(picture.center());
+  EXPECT_NEAR(qRed(px), 220, 6) << std::hex << px;
+  EXPECT_NEAR(qGreen(px), 60, 6) << std::hex << px;
+  EXPECT_NEAR(qBlue(px), 140, 6) << std::hex << px;
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, PlayerColours,
+                         ::testing::Values(ColourCase{"Bt709At1080", "pink709.ts", QSize(1920, 1080)},
+                                           ColourCase{"Bt601At576", "pink601.ts", QSize(720, 576)},
+                                           ColourCase{"FullRangeAt480", "pinkfull.ts", QSize(640, 480)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BadCase {
   const char* name;
   std::function<std::string()> address;
+  const char* says;  // the status, in the cause table's plain words
   // The player's own watchdog: only the silent server needs it to fail. It
   // also bounds the next address's opening, so it is not made short.
   int openTimeoutMs = 15000;
@@ -266,7 +322,7 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerFails : public PlayerTest, public ::testing::WithParamInterface<BadCase> {};
 
-TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
+TEST_P(PlayerFails, SaysWhyItCannotPlayAndThenPlaysTheNextAddress) {
   SilentServer silent;
   tv::PlayerComponent player(options(GetParam().openTimeoutMs));
   std::string address = GetParam().address();
@@ -274,8 +330,7 @@ TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
   player.setURL(address, tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::CannotPlay; }, GetParam().failsWithinMs))
       << address << ": " << player.statusText().toStdString();
-  EXPECT_TRUE(player.statusText().startsWith("Cannot play: ")) << player.statusText().toStdString();
-  EXPECT_GT(player.statusText().size(), QString("Cannot play: ").size());
+  EXPECT_EQ(player.statusText().toStdString(), std::string("Cannot play: ") + GetParam().says);
   EXPECT_EQ(player.framesShown(), 0);
 
   player.setURL(url("/red.asx"), tv::AddressOrigin::Server);
@@ -285,12 +340,13 @@ TEST_P(PlayerFails, SaysCannotPlayAndThenPlaysTheNextAddress) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerFails,
     ::testing::Values(
-        BadCase{"NotFound", [] { return PlayerTest::url("/nothing.asx"); }},
-        BadCase{"RefusedPort", [] { return "http://127.0.0.1:" + std::to_string(refusedPort()) + "/a.asx"; }},
-        BadCase{"GarbagePlaylist", [] { return PlayerTest::url("/garbage.asx"); }},
-        BadCase{"PlaylistEntryMissing", [] { return PlayerTest::url("/dead.asx"); }},
-        BadCase{"SilentServer", [] { return std::string("silent"); }, 8000, 30000},
-        BadCase{"EmptyAddress", [] { return std::string(); }}),
+        BadCase{"NotFound", [] { return PlayerTest::url("/nothing.asx"); }, "not on the server"},
+        BadCase{"RefusedPort", [] { return "http://127.0.0.1:" + std::to_string(refusedPort()) + "/a.asx"; },
+                "the server refused the connection"},
+        BadCase{"GarbagePlaylist", [] { return PlayerTest::url("/garbage.asx"); }, "the playlist could not be read"},
+        BadCase{"PlaylistEntryMissing", [] { return PlayerTest::url("/dead.asx"); }, "not on the server"},
+        BadCase{"SilentServer", [] { return std::string("silent"); }, "no answer", 8000, 30000},
+        BadCase{"EmptyAddress", [] { return std::string(); }, "no address"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
@@ -299,7 +355,8 @@ TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
   expectPlays(player, kGreen);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }))
       << player.statusText().toStdString();
-  EXPECT_TRUE(player.statusText().startsWith("Reconnecting (1/5)")) << player.statusText().toStdString();
+  EXPECT_TRUE(player.statusText().startsWith("The stream was lost; reconnecting (1/5)"))
+      << player.statusText().toStdString();
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
   expectPlays(player, kGreen);
   // The first connection and at least one reopening (the stream is read by
@@ -311,6 +368,16 @@ TEST_F(PlayerTest, StreamWithDurationEndsAsStopped) {
   tv::PlayerComponent player(options());
   player.setURL(url("/media/red.wmv"), tv::AddressOrigin::Server);
   expectPlays(player, kRed);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
+  EXPECT_EQ(player.statusText(), "Ended");
+}
+
+// MPEG-TS carries no duration: what tells its end from a drop is the length
+// the server announced for the body.
+TEST_F(PlayerTest, ClipWithoutADurationEndsAsStopped) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/media/short.ts"), tv::AddressOrigin::Server);
+  expectPlays(player, kGreen);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
   EXPECT_EQ(player.statusText(), "Ended");
 }
@@ -332,8 +399,15 @@ TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
   SilentServer silent;
   auto player = std::make_unique<tv::PlayerComponent>(options());
   player->setURL("http://127.0.0.1:" + std::to_string(silent.port) + "/x.asx", tv::AddressOrigin::Server);
-  waitFor([&] { return player->state() == State::Opening; }, 2000);
-  player.reset();  // must neither hang nor call back into a dead object
+  // libvlc is connected and waiting for an answer that never comes.
+  ASSERT_TRUE(waitFor([&] { return player->state() == State::Opening; }, 2000)) << player->statusText().toStdString();
+  waitFor([] { return false; }, 300);
+  QElapsedTimer t;
+  t.start();
+  player.reset();
+  // It does not wait for the server (a hang would last until the test's time-out).
+  EXPECT_LT(t.elapsed(), 5000);
+  // What libvlc had queued for the dead player is dropped (a sanitizer run sees any use).
   waitFor([] { return false; }, 100);
 }
 
@@ -344,9 +418,10 @@ TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
   QImage canvas(900, 300, QImage::Format_RGB32);
   canvas.fill(Qt::white);
   const QRect area(50, 0, 800, 300);
+  tv::PlayerView view(player, tv::StripPlacement::Below);
   {
     QPainter p(&canvas);
-    player.paint(p, area);
+    view.paint(p, area);
   }
   const int videoMid = (300 - tv::kStripHeight) / 2;
   EXPECT_TRUE(near(canvas.pixel(450, videoMid), kGreen));                // centre: the picture
@@ -361,19 +436,24 @@ TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
   EXPECT_NEAR(left, 50 + (800 - 368) / 2, 2);
 }
 
-TEST_F(PlayerTest, StripButtonsPauseStopPlayAndMute) {
+TEST_F(PlayerTest, StripButtonsAndKeysPauseStopPlayAndMute) {
   tv::PlayerComponent player(options());
+  tv::PlayerView view(player, tv::StripPlacement::Below);
   player.setURL(url("/live.ts"), tv::AddressOrigin::Server);
   const QSize area(640, 480);
   expectPlays(player, kGreen);
-  const tv::StripLayout l = tv::layoutStrip(area, false);
+  const tv::StripLayout l = view.layout(area);
   const auto click = [&](const QRect& r) {
-    player.mousePress(r.center(), area);
-    player.mouseRelease(r.center(), area);
+    view.press(r.center(), area);
+    view.release(r.center(), area);
   };
   click(l.playPause);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText().toStdString();
   click(l.playPause);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  ASSERT_TRUE(view.key(tv::PlayerKey::TogglePause));
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText().toStdString();
+  ASSERT_TRUE(view.key(tv::PlayerKey::TogglePause));
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
   click(l.stop);
   EXPECT_EQ(player.state(), State::Stopped);
@@ -384,41 +464,58 @@ TEST_F(PlayerTest, StripButtonsPauseStopPlayAndMute) {
   click(l.mute);
   EXPECT_TRUE(player.muted());
   // A press that leaves the button before the release is no click.
-  player.mousePress(l.mute.center(), area);
-  player.mouseRelease(l.stop.center(), area);
+  view.press(l.mute.center(), area);
+  view.release(l.stop.center(), area);
   EXPECT_TRUE(player.muted());
   EXPECT_EQ(player.state(), State::Playing);
+  view.key(tv::PlayerKey::ToggleMute);
+  EXPECT_FALSE(player.muted());
 
-  // Dragging the volume slider follows the pointer and stops at its ends.
-  player.mousePress(QPointF(l.volume.left(), l.volume.center().y()), area);
+  // Dragging the volume slider follows the pointer and stops at its ends; the keys step it.
+  view.press(QPointF(l.volume.left(), l.volume.center().y()), area);
   EXPECT_EQ(player.volume(), 0);
-  player.mouseMove(QPointF(l.volume.right() + 50, l.volume.center().y()), area, true);
+  view.move(QPointF(l.volume.right() + 50, l.volume.center().y()), area, true);
   EXPECT_EQ(player.volume(), 100);
-  player.mouseRelease(QPointF(l.volume.right() + 50, l.volume.center().y()), area);
+  view.release(QPointF(l.volume.right() + 50, l.volume.center().y()), area);
+  view.key(tv::PlayerKey::VolumeUp);
+  EXPECT_EQ(player.volume(), 100);
+  view.key(tv::PlayerKey::VolumeDown);
+  view.key(tv::PlayerKey::VolumeDown);
+  EXPECT_EQ(player.volume(), 100 - 2 * tv::kVolumeStep);
 }
 
 }  // namespace
 
-TEST(ControlStripLayout, KeepsEverythingLeftOfTheNamePlate) {
+TEST(ControlStripLayout, StatusEndsBeforeWhatCoversTheStrip) {
   for (const int width : {120, 260, 400, 539, 1000, 1920}) {
     for (const bool withPosition : {false, true}) {
-      const tv::StripLayout l = tv::layoutStrip(QSize(width, 361), withPosition);
-      const int limit = std::max(0, width - tv::kNamePlateWidth);
+      const int coveredFrom = width * 3 / 5;
+      const tv::StripLayout l =
+          tv::layoutStrip(QSize(width, 361), withPosition, coveredFrom, tv::StripPlacement::Below);
       SCOPED_TRACE(testing::Message() << width << (withPosition ? " with position" : ""));
       EXPECT_EQ(l.strip.bottom(), 360);
       EXPECT_EQ(l.video.height() + l.strip.height(), 361);
+      EXPECT_LE(l.status.left() + l.status.width(), std::max(coveredFrom, l.status.left()));
       if (width >= 400) {
-        for (const QRect& r : {l.playPause, l.stop, l.mute, l.volume, l.position, l.status})
-          EXPECT_LE(r.left() + r.width(), limit);
+        for (const QRect& r : {l.playPause, l.stop, l.mute, l.volume, l.fullScreen, l.position, l.status})
+          EXPECT_LE(r.left() + r.width(), coveredFrom);
         EXPECT_GT(l.status.width(), 0);
       }
-      // From the player's default width on, the position bar has its place.
-      if (width >= 539) {
+      if (width >= 1000) {
         EXPECT_EQ(l.position.isEmpty(), !withPosition);
       }
       EXPECT_EQ(tv::partAt(l, l.stop.center()), tv::StripPart::Stop);
+      EXPECT_EQ(tv::partAt(l, l.fullScreen.center()), tv::StripPart::FullScreen);
       EXPECT_EQ(tv::partAt(l, QPointF(l.stop.left() + l.stop.width(), l.stop.center().y())),
                 l.mute.left() == l.stop.left() + l.stop.width() ? tv::StripPart::Mute : tv::StripPart::None);
     }
   }
+  // Over the picture, the picture keeps the whole area; hidden, there is no strip to hit.
+  const tv::StripLayout over = tv::layoutStrip(QSize(800, 600), false, 800, tv::StripPlacement::Over);
+  EXPECT_EQ(over.video, QRect(0, 0, 800, 600));
+  EXPECT_EQ(over.strip, QRect(0, 600 - tv::kStripHeight, 800, tv::kStripHeight));
+  const tv::StripLayout hidden = tv::layoutStrip(QSize(800, 600), false, 800, tv::StripPlacement::Hidden);
+  EXPECT_EQ(hidden.video, QRect(0, 0, 800, 600));
+  EXPECT_TRUE(hidden.strip.isEmpty());
+  EXPECT_EQ(tv::partAt(hidden, QPointF(10, 590)), tv::StripPart::None);
 }

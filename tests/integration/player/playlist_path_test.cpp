@@ -154,7 +154,7 @@ class PlaylistPath : public ::testing::Test {
   static tv::PlayerOptions options(std::vector<std::string> vlcArgs = {"--aout=adummy"}) {
     tv::PlayerOptions o;
     o.vlcArgs = std::move(vlcArgs);
-    o.openTimeoutMs = 5000;
+    o.session.openTimeoutMs = 5000;
     return o;
   }
 
@@ -301,7 +301,7 @@ TEST_F(PlaylistPath, WithoutASoundDeviceThePicturePlaysAndTheStatusSaysSo) {
       player.setURL(url("/media/green.ts"), tv::AddressOrigin::Server);
       ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && showsGreen(player); }))
           << player.statusText().toStdString();
-      ASSERT_TRUE(waitFor([&] { return player.statusText() == "Playing (no sound output)"; }, 3000))
+      ASSERT_TRUE(waitFor([&] { return player.statusText() == "Playing; no sound output"; }, 3000))
           << player.statusText().toStdString();
       waitFor([] { return false; }, 1000);  // a second of sound that has nowhere to go
     }

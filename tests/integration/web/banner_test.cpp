@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -441,6 +442,41 @@ INSTANTIATE_TEST_SUITE_P(Pages, BannerOrdinaryPageTest,
                                                                                "  while (performance.now() < end) {}"
                                                                                "}, 100);")}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, e);
+  }
+};
+
+// The demo's ticker keeps moving, but the view draws it at a banner's pace
+// (15 frames a second) rather than the display's 60, and the web engine,
+// which waits for each frame to be shown, draws no more than that.
+TEST_F(BannerTest, TickerMovesAtABannersPace) {
+  PageServer server({{"/ticker.html", demoBanner()}});
+  ASSERT_NE(load(server.url("/ticker.html")), nullptr);
+  QWidget* drawing = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (QWidget* w : banner_->findChildren<QWidget*>())
+      if (w->inherits("QQuickWidget")) drawing = w;
+    return drawing != nullptr && server.wasRequested("/ticker.html");
+  }));
+  runEventsFor(1s);  // the page is up and running
+  PaintCounter counter;
+  drawing->installEventFilter(&counter);
+  const QImage before = containerImage();
+  runEventsFor(2s);
+  drawing->removeEventFilter(&counter);
+  EXPECT_NE(containerImage(), before) << "the ticker stood still";
+  EXPECT_GE(counter.paints, 2) << "the ticker stood still";
+  EXPECT_LE(counter.paints, 45) << "drawn at the display's rate";
+}
 
 TEST(BannerLoaderTest, MissingPartsGiveNoBannerAndNoCrash) {
   const QString module = QStringLiteral(TELVANE_BANNER_MODULE);

@@ -1,4 +1,4 @@
-#include "playback/player/control_strip.h"
+#include "platform/qt/control_strip.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -52,13 +52,22 @@ void paintSlider(QPainter& p, const QRect& track, double fraction) {
   p.drawEllipse(QPointF(x, groove.center().y()), 4, 4);
 }
 
+QFont statusFont() {
+  QFont font;
+  font.setPixelSize(11);
+  return font;
+}
+
 }  // namespace
 
-StripLayout layoutStrip(QSize area, bool withPosition) {
+StripLayout layoutStrip(QSize area, bool withPosition, int coveredFrom, StripPlacement placement) {
   StripLayout l;
-  const int h = std::min(kStripHeight, std::max(0, area.height()));
-  l.strip = QRect(0, area.height() - h, std::max(0, area.width()), h);
-  l.video = QRect(0, 0, std::max(0, area.width()), area.height() - h);
+  const int width = std::max(0, area.width());
+  const int height = std::max(0, area.height());
+  const int h = placement == StripPlacement::Hidden ? 0 : std::min(kStripHeight, height);
+  l.video = QRect(0, 0, width, placement == StripPlacement::Below ? height - h : height);
+  if (h == 0) return l;
+  l.strip = QRect(0, height - h, width, h);
   const int top = l.strip.top() + (h - kButton) / 2;
   int x = kGap;
   for (QRect* button : {&l.playPause, &l.stop, &l.mute}) {
@@ -66,10 +75,12 @@ StripLayout layoutStrip(QSize area, bool withPosition) {
     x += kButton + kGap;
   }
   l.volume = QRect(x, l.strip.top(), kVolumeWidth, h);
-  x += kVolumeWidth + 2 * kGap;
-  // What is left up to the name plate: the status text, and the position
-  // bar in front of it when the stream can seek.
-  const int room = std::max(0, area.width() - kNamePlateWidth - x - kGap);
+  x += kVolumeWidth + kGap;
+  l.fullScreen = QRect(x, top, kButton, kButton);
+  x += kButton + 2 * kGap;
+  // What is left up to whatever covers the strip: the status text, and the
+  // position bar in front of it when the stream can seek.
+  const int room = std::max(0, std::clamp(coveredFrom, 0, width) - x - kGap);
   int statusWidth = room;
   if (withPosition && room > kStatusMin + 40) {
     statusWidth = std::max(kStatusMin, room / 3);
@@ -85,6 +96,7 @@ StripPart partAt(const StripLayout& l, QPointF pos) {
   if (inside(l.stop, pos)) return StripPart::Stop;
   if (inside(l.mute, pos)) return StripPart::Mute;
   if (inside(l.volume, pos)) return StripPart::Volume;
+  if (inside(l.fullScreen, pos)) return StripPart::FullScreen;
   if (!l.position.isEmpty() && inside(l.position, pos)) return StripPart::Position;
   return StripPart::None;
 }
@@ -106,7 +118,7 @@ void paintStrip(QPainter& p, const StripLayout& l, const StripView& v) {
   p.setPen(QColor(0x6f, 0xa4, 0xe8));
   p.drawLine(l.strip.topLeft(), l.strip.topRight());
 
-  for (const QRect* b : {&l.playPause, &l.stop, &l.mute}) paintButton(p, *b);
+  for (const QRect* b : {&l.playPause, &l.stop, &l.mute, &l.fullScreen}) paintButton(p, *b);
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::white);
   const QPointF c = QRectF(l.playPause).center();
@@ -132,18 +144,30 @@ void paintStrip(QPainter& p, const StripLayout& l, const StripView& v) {
     p.drawArc(QRectF(m.x() - 1, m.y() - 4, 7, 8), -60 * 16, 120 * 16);
   }
 
+  // Full screen: four corners of a frame; leaving it: the corners turned inwards.
+  const QPointF f = QRectF(l.fullScreen).center();
+  const double corner = v.fullScreen ? 2 : 5, arm = v.fullScreen ? 5 : 2;
+  p.setPen(QPen(Qt::white, 1.4));
+  for (const int sx : {-1, 1})
+    for (const int sy : {-1, 1}) {
+      const QPointF at(f.x() + sx * corner, f.y() + sy * corner);
+      p.drawLine(at, QPointF(f.x() + sx * arm, at.y()));
+      p.drawLine(at, QPointF(at.x(), f.y() + sy * arm));
+    }
+
   paintSlider(p, l.volume, v.volume / 100.0);
   if (v.position && !l.position.isEmpty()) paintSlider(p, l.position, *v.position);
 
   if (l.status.width() > 0) {
-    QFont font = p.font();
-    font.setPixelSize(11);
-    p.setFont(font);
+    p.setFont(statusFont());
     p.setPen(kText);
-    const QString text = QFontMetrics(font).elidedText(displayText(v.status), Qt::ElideRight, l.status.width());
-    p.drawText(l.status, Qt::AlignLeft | Qt::AlignVCenter, text);
+    p.drawText(l.status, Qt::AlignLeft | Qt::AlignVCenter, shownStatus(v.status, l.status.width()));
   }
   p.restore();
+}
+
+QString shownStatus(const QString& status, int width) {
+  return QFontMetrics(statusFont()).elidedText(displayText(status), Qt::ElideRight, std::max(0, width));
 }
 
 }  // namespace tv

@@ -1,4 +1,4 @@
-#include "playback/player/player_accessible.h"
+#include "platform/qt/player_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "playback/player/control_strip.h"
+#include "platform/qt/player_view.h"
 #include "playback/player/player_component.h"
 
 namespace tv {
@@ -71,6 +71,8 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
         return QStringLiteral("Position");
       case Part::Status:
         return player.statusText();
+      case Part::FullScreen:
+        return QStringLiteral("Full screen");
     }
     return {};
   }
@@ -119,6 +121,7 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
     if (part_ == Part::PlayPause) player.togglePause();
     if (part_ == Part::Stop) player.stop();
     if (part_ == Part::Mute) player.setMuted(!player.muted());
+    if (part_ == Part::FullScreen) owner_.view_.key(PlayerKey::ToggleFullScreen);
   }
 
   // QAccessibleValueInterface: the volume in percent, the position in seconds.
@@ -141,16 +144,18 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
   QVariant minimumStepSize() const override { return 5; }
 
  private:
-  bool isButton() const { return part_ == Part::PlayPause || part_ == Part::Stop || part_ == Part::Mute; }
+  bool isButton() const {
+    return part_ == Part::PlayPause || part_ == Part::Stop || part_ == Part::Mute || part_ == Part::FullScreen;
+  }
   bool isSlider() const { return part_ == Part::Volume || part_ == Part::Position; }
 
   PlayerAccessible& owner_;
   Part part_;
 };
 
-PlayerAccessible::PlayerAccessible(PlayerComponent& player, QObject* window, std::function<QRect()> area,
-                                   std::function<bool()> focused)
-    : player_(player), window_(window), area_(std::move(area)), focused_(std::move(focused)) {
+PlayerAccessible::PlayerAccessible(PlayerComponent& player, PlayerView& view, QObject* window,
+                                   std::function<QRect()> area, std::function<bool()> focused)
+    : player_(player), view_(view), window_(window), area_(std::move(area)), focused_(std::move(focused)) {
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     parts_[i] = new PlayerPart(*this, static_cast<Part>(i));
     QAccessible::registerAccessibleInterface(parts_[i]);
@@ -179,7 +184,7 @@ void PlayerAccessible::announceFocus() {
 QRect PlayerAccessible::rectOf(Part part) const {
   const QRect area = area_();
   if (part == Part::Group) return area;
-  const StripLayout l = layoutStrip(area.size(), player_.hasPositionBar());
+  const StripLayout l = view_.layout(area.size());
   QRect r;
   switch (part) {
     case Part::PlayPause:
@@ -199,6 +204,9 @@ QRect PlayerAccessible::rectOf(Part part) const {
       break;
     case Part::Status:
       r = l.status;
+      break;
+    case Part::FullScreen:
+      r = l.fullScreen;
       break;
     case Part::Group:
       break;

@@ -1,5 +1,5 @@
 // The player's control strip for assistive technology: a group "player" that
-// holds play/pause, stop and mute (buttons that press), the volume and the
+// holds play/pause, stop, mute and full screen (buttons that press), the volume and the
 // position bar (sliders with their values) and the status (a label that
 // announces each new state). It works the player through its public commands
 // only, the ones the strip's own buttons use.
@@ -16,6 +16,7 @@ class QAccessibleInterface;
 namespace tv {
 
 class PlayerComponent;
+class PlayerView;
 class PlayerPart;
 
 class PlayerAccessible : public QObject {
@@ -24,7 +25,8 @@ class PlayerAccessible : public QObject {
   // `window`: the object whose accessible interface is the group's parent.
   // `area`: the player's rectangle on the screen, logical pixels.
   // `focused`: whether the player holds the keyboard focus.
-  PlayerAccessible(PlayerComponent& player, QObject* window, std::function<QRect()> area,
+  // `view`: how the window lays out the player's strip.
+  PlayerAccessible(PlayerComponent& player, PlayerView& view, QObject* window, std::function<QRect()> area,
                    std::function<bool()> focused);
   // Deletes every interface it made; the player outlives it.
   ~PlayerAccessible() override;
@@ -33,8 +35,8 @@ class PlayerAccessible : public QObject {
   // Tells assistive technology that the player took the keyboard focus.
   void announceFocus();
 
-  enum class Part { Group, PlayPause, Stop, Mute, Volume, Position, Status };
-  static constexpr int kParts = 6;  // the group's children
+  enum class Part { Group, PlayPause, Stop, Mute, Volume, Position, Status, FullScreen };
+  static constexpr int kParts = 7;  // the group's children
 
  private:
   friend class PlayerPart;
@@ -49,6 +51,7 @@ class PlayerAccessible : public QObject {
   QRect rectOf(Part part) const;
 
   PlayerComponent& player_;
+  PlayerView& view_;
   QObject* window_;
   std::function<QRect()> area_;
   std::function<bool()> focused_;

@@ -1,0 +1,52 @@
+// The player's own full screen: a top-level window of its own that covers the
+// screen holding the skin window and shows the player's picture, fitted, with
+// black around it. The skin window is left exactly as it was (place, size, on
+// top, layout and routing), so that leaving restores it by hiding this one.
+// The strip lies over the picture's bottom while the pointer moves and hides
+// with the pointer after kIdleMs still.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/qt/player_view.h"
+
+namespace tv {
+
+class PlayerComponent;
+
+class FullScreenWindow : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kIdleMs = 2000;
+
+  // `onFullScreen(false)` asks to leave (Esc, F11, F, a double-click, the
+  // strip's button, the window closed by the window manager).
+  FullScreenWindow(PlayerComponent& player, std::function<void(bool on)> onFullScreen);
+
+  // Covers the screen that holds `window` and takes the keyboard.
+  void cover(const QWidget& window);
+  void uncover();
+
+  PlayerView& view() { return view_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void showStrip();
+  void idle();
+
+  PlayerView view_;
+  std::function<void(bool)> onFullScreen_;
+  QTimer idle_;
+};
+
+}  // namespace tv

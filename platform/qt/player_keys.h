@@ -1,0 +1,25 @@
+// The player's keys: the ones it takes while it holds the keyboard focus (or
+// fills the screen), and the desktop's media keys, which it takes while its
+// window is active wherever the focus is. Constant tables.
+#pragma once
+
+#include <QKeyCombination>
+#include <optional>
+#include <span>
+
+namespace tv {
+
+enum class PlayerKey { TogglePause, Stop, ToggleMute, VolumeUp, VolumeDown, ToggleFullScreen, LeaveFullScreen };
+
+// How far one press of a volume key moves the volume, of 0..100.
+inline constexpr int kVolumeStep = 5;
+
+// A key pressed while the player has the focus, without Control, Alt or Meta
+// (the skin's own shortcuts, if it ever has any, keep those).
+std::optional<PlayerKey> focusedPlayerKey(QKeyCombination key);
+
+// The media keys, taken while the window is active.
+std::span<const Qt::Key> mediaKeys();
+std::optional<PlayerKey> mediaPlayerKey(Qt::Key key);
+
+}  // namespace tv

@@ -1,0 +1,46 @@
+// Planar YUV 4:2:0 pictures scaled and converted to 32-bit RGB in one pass,
+// at the size they are shown. The only file that talks to libyuv.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tv {
+
+// A view of a 4:2:0 picture; the chroma planes are (width+1)/2 x (height+1)/2.
+struct YuvPlanes {
+  const std::uint8_t* y = nullptr;
+  const std::uint8_t* u = nullptr;
+  const std::uint8_t* v = nullptr;
+  int yStride = 0, uStride = 0, vStride = 0;
+  int width = 0, height = 0;
+};
+
+enum class YuvMatrix { Bt601, Bt709 };
+
+struct YuvColour {
+  YuvMatrix matrix = YuvMatrix::Bt601;
+  bool fullRange = false;  // 0..255 ("JPEG" range) rather than 16..235
+};
+
+class YuvScaler {
+ public:
+  // Writes `src` scaled to width x height as pixels 0xffRRGGBB in native
+  // order (QImage::Format_RGB32), rows `stride` bytes apart. Shrinking
+  // averages every source pixel, so fine detail turns grey instead of
+  // aliasing; growing is bilinear. False (and nothing written) for empty or
+  // inconsistent sizes.
+  bool toRgb32(const YuvPlanes& src, YuvColour colour, std::uint8_t* dst, int stride, int width, int height);
+
+ private:
+  // Pictures in between, kept so that a steady size allocates nothing.
+  struct Scratch {
+    std::vector<std::uint8_t> bytes;
+    YuvPlanes planes;
+    const YuvPlanes& resize(int width, int height);
+  };
+  Scratch halves_[2], final_;
+  std::vector<std::uint8_t> widenedU_;
+};
+
+}  // namespace tv
