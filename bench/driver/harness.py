@@ -126,9 +126,10 @@ class Session:
 
     def start_display(self):
         """Xvfb on the display number it reports through -displayfd once it
-        listens, then openbox on it."""
+        listens, then openbox on it. -noreset: by default Xvfb starts over when
+        its last client leaves, dropping whoever connects meanwhile."""
         read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                    "xvfb", as_nobody=False, pass_fds=(write_end,))
         os.close(write_end)
         number = b""
@@ -143,8 +144,7 @@ class Session:
         if not number.strip().isdigit():
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = f":{number.decode().strip()}"
-        # The number comes as soon as the server listens, before it answers;
-        # openbox started that early now and then never manages the first window.
+        # The number comes as soon as the server listens; wait until it answers.
         if not wait_until(30, lambda: self.quiet(["xdpyinfo"])):
             raise RuntimeError("Xvfb does not answer")
         self.spawn(["openbox", "--sm-disable"], "openbox", as_nobody=False)

@@ -47,18 +47,20 @@ stage_isolated() {
 
 # stage_display DIR: Xvfb and openbox, their logs in DIR; exports DISPLAY and
 # XDG_RUNTIME_DIR (DIR/run). The time-outs allow for a loaded machine.
+# -noreset: by default Xvfb starts over when its last client leaves, and
+# whoever connects meanwhile (openbox, once xdpyinfo has come and gone) is dropped or
+# left on a server that forgets it.
 stage_display() {
   local dir=$1
   : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   stage_track $!
   if ! wait_for 30 grep -q '^[0-9]' "$dir/display"; then
     echo "Xvfb did not start: $(tail -3 "$dir/xvfb.log")" >&2
     return 1
   fi
   export DISPLAY=:$(head -n1 "$dir/display")
-  # The number comes as soon as the server listens, before it answers; openbox
-  # started that early now and then never manages the first window mapped.
+  # The number comes as soon as the server listens; wait until it answers.
   if ! wait_for 30 xdpyinfo; then
     echo "Xvfb does not answer on $DISPLAY: $(tail -3 "$dir/xvfb.log")" >&2
     return 1
