@@ -28,6 +28,7 @@ struct SizingRow {
 };
 
 using R = Rule;
+// clang-format off
 constexpr std::array<SizingRow, 11> kSizing{{
     {"Image5", Event::MouseDown, Size::Both,
      {R::PlayerHeight, R::PlayerWidth, R::PlateLeft, R::PanelLeft, R::PanelHeight, R::PlateCompanions}, 6,
@@ -59,16 +60,25 @@ constexpr std::array<SizingRow, 11> kSizing{{
     {"Image2", Event::DblClick, Size::Restore,
      {R::PlayerHeight, R::PlayerWidth, R::PanelLeft, R::PanelHeight, R::PlateLeft, R::PlateCompanions}, 6, {}, 0},
 }};
+// clang-format on
 
 constexpr float kStep = 150.0f;
 
 // Each assignment that changes the size runs the resize layout before the next.
 void changeSize(Form& f, Size s) {
   switch (s) {
-    case Size::WidthUp: f.setWidth(f.Width() + kStep); break;
-    case Size::WidthDown: f.setWidth(f.Width() - kStep); break;
-    case Size::HeightUp: f.setHeight(f.Height() + kStep); break;
-    case Size::HeightDown: f.setHeight(f.Height() - kStep); break;
+    case Size::WidthUp:
+      f.setWidth(f.Width() + kStep);
+      break;
+    case Size::WidthDown:
+      f.setWidth(f.Width() - kStep);
+      break;
+    case Size::HeightUp:
+      f.setHeight(f.Height() + kStep);
+      break;
+    case Size::HeightDown:
+      f.setHeight(f.Height() - kStep);
+      break;
     case Size::Both:
       f.setWidth(f.Width() + kStep);
       f.setHeight(f.Height() + kStep);
@@ -103,11 +113,21 @@ void applyRule(Form& f, Rule rule) {
   Element& panel = f["lstLines"];
   Element& plate = f["Image16"];
   switch (rule) {
-    case Rule::PlayerHeight: player.Height = f.ScaleHeight() - 815.0f; break;
-    case Rule::PlayerWidth: player.Width = f.ScaleWidth() - 1650.0f; break;
-    case Rule::PanelHeight: panel.Height = player.Height; break;
-    case Rule::PlateLeft: plate.Left = player.Width - 3040.0f; break;
-    case Rule::PanelLeft: panel.Left = player.Width + 160.0f; break;
+    case Rule::PlayerHeight:
+      player.Height = f.ScaleHeight() - 815.0f;
+      break;
+    case Rule::PlayerWidth:
+      player.Width = f.ScaleWidth() - 1650.0f;
+      break;
+    case Rule::PanelHeight:
+      panel.Height = player.Height;
+      break;
+    case Rule::PlateLeft:
+      plate.Left = player.Width - 3040.0f;
+      break;
+    case Rule::PanelLeft:
+      panel.Left = player.Width + 160.0f;
+      break;
     case Rule::PlateCompanions:
       f["Label1"].Left = plate.Left + 350.0f;
       f["Label1"].Top = plate.Top + 90.0f;

@@ -58,8 +58,8 @@ void serveMedia(Site& site, std::string_view name, httplib::Response& res) {
   const double rate = realTimeRate(name, *data);
   if (endsWith(name, ".ts")) return serveLiveLoop(res, data, rate, "video/mp2t", *site.stop);
   const char* type = endsWith(name, ".wmv") || endsWith(name, ".asf") ? kAsfType
-                     : endsWith(name, ".mp4")                           ? "video/mp4"
-                                                                        : "application/octet-stream";
+                     : endsWith(name, ".mp4")                         ? "video/mp4"
+                                                                      : "application/octet-stream";
   serveWhole(res, data, site.options.paceAll ? rate : 0.0, type, *site.stop);
 }
 
@@ -120,8 +120,8 @@ std::string encodePathSegment(const std::string& s) {
   std::string out;
   for (const char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~';
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '.' || c == '_' || c == '~';
     if (unreserved) {
       out += ch;
     } else {

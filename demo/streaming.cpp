@@ -42,8 +42,7 @@ void serveLiveLoop(httplib::Response& res, Bytes data, double bytesPerSecond, co
       });
 }
 
-void serveWhole(httplib::Response& res, Bytes data, double bytesPerSecond, const char* contentType,
-                StopSignal& stop) {
+void serveWhole(httplib::Response& res, Bytes data, double bytesPerSecond, const char* contentType, StopSignal& stop) {
   if (bytesPerSecond <= 0) {
     res.set_content(*data, contentType);
     return;
@@ -61,21 +60,19 @@ void serveWhole(httplib::Response& res, Bytes data, double bytesPerSecond, const
 
 void serveTrickle(httplib::Response& res, Bytes data, std::size_t piece, std::chrono::milliseconds gap,
                   const char* contentType, StopSignal& stop) {
-  res.set_content_provider(
-      data->size(), contentType,
-      [data, piece, gap, &stop](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        if (offset > 0 && !stop.sleepUntil(Clock::now() + gap)) return false;
-        return sink.write(data->data() + offset, std::min(piece, length));
-      });
+  res.set_content_provider(data->size(), contentType,
+                           [data, piece, gap, &stop](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             if (offset > 0 && !stop.sleepUntil(Clock::now() + gap)) return false;
+                             return sink.write(data->data() + offset, std::min(piece, length));
+                           });
 }
 
 void serveCutOff(httplib::Response& res, Bytes data, const char* contentType) {
-  res.set_content_provider(data->size(), contentType,
-                           [data](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                             const std::size_t half = data->size() / 2;
-                             if (offset >= half || half == 0) return false;  // drops the connection
-                             return sink.write(data->data() + offset, half - offset);
-                           });
+  res.set_content_provider(data->size(), contentType, [data](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+    const std::size_t half = data->size() / 2;
+    if (offset >= half || half == 0) return false;  // drops the connection
+    return sink.write(data->data() + offset, half - offset);
+  });
 }
 
 }  // namespace demo

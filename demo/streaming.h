@@ -22,8 +22,7 @@ void serveLiveLoop(httplib::Response& res, Bytes data, double bytesPerSecond, co
 
 // The file once with its length; paced at bytesPerSecond when that is > 0,
 // otherwise as fast as the client takes it.
-void serveWhole(httplib::Response& res, Bytes data, double bytesPerSecond, const char* contentType,
-                StopSignal& stop);
+void serveWhole(httplib::Response& res, Bytes data, double bytesPerSecond, const char* contentType, StopSignal& stop);
 
 // Sends data in pieces of `piece` bytes with `gap` between them, with its
 // length announced: a slow but steady download.

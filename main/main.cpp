@@ -12,13 +12,13 @@
 #include "app/app.h"
 #include "main/settings.h"
 #include "platform/net/curl_downloader.h"
-#include "support/display_text/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/mpris.h"
 #include "platform/qt/qt_window_system.h"
-#include "support/timing/timing.h"
 #include "platform/web/banner_loader.h"
 #include "playback/player/player_component.h"
+#include "support/display_text/display_text.h"
+#include "support/timing/timing.h"
 
 int main(int argc, char** argv) {
   tv::timingPoint("main");

@@ -9,6 +9,7 @@
 
 namespace tv {
 
+// clang-format off
 enum class Picture : std::uint8_t {
   None,
   Background,     // Form1 and Image1
@@ -40,6 +41,7 @@ enum class Picture : std::uint8_t {
   AddressToggle,  // Picture1
   PlayButton,     // Picture2
 };
+// clang-format on
 
 struct PictureInfo {
   Picture id;
@@ -73,7 +75,11 @@ inline constexpr std::array<PictureInfo, 29> kPictures{{
     {.id = Picture::ArrowDown, .file = "arrow-down.png", .width = 10, .height = 10, .transparent = true},
     {.id = Picture::ArrowUpPressed, .file = "arrow-up-pressed.png", .width = 10, .height = 10, .transparent = true},
     {.id = Picture::ArrowLeftPressed, .file = "arrow-left-pressed.png", .width = 10, .height = 10, .transparent = true},
-    {.id = Picture::ArrowRightPressed, .file = "arrow-right-pressed.png", .width = 10, .height = 10, .transparent = true},
+    {.id = Picture::ArrowRightPressed,
+     .file = "arrow-right-pressed.png",
+     .width = 10,
+     .height = 10,
+     .transparent = true},
     {.id = Picture::ArrowDownPressed, .file = "arrow-down-pressed.png", .width = 10, .height = 10, .transparent = true},
     {.id = Picture::Knob, .file = "knob.png", .width = 13, .height = 13, .transparent = true},
     {.id = Picture::KnobPressed, .file = "knob-pressed.png", .width = 13, .height = 13, .transparent = true},
@@ -83,10 +89,12 @@ inline constexpr std::array<PictureInfo, 29> kPictures{{
 
 constexpr const PictureInfo& pictureInfo(Picture p) { return kPictures[static_cast<std::size_t>(p)]; }
 
-static_assert([] {
-  for (std::size_t i = 0; i < kPictures.size(); ++i)
-    if (static_cast<std::size_t>(kPictures[i].id) != i) return false;
-  return true;
-}(), "kPictures must be in enum order");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kPictures.size(); ++i)
+        if (static_cast<std::size_t>(kPictures[i].id) != i) return false;
+      return true;
+    }(),
+    "kPictures must be in enum order");
 
 }  // namespace tv

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "support/wire/wire_url.h"
 #include "playback/playlist/stream_scheme.h"
+#include "support/wire/wire_url.h"
 
 namespace tv {
 

@@ -8,13 +8,13 @@
 #include "model/router.h"
 #include "platform/qt/accessible_application.h"
 #include "platform/qt/accessible_channel_list.h"
-#include "support/display_text/display_text.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/player_accessible.h"
 #include "platform/qt/twips.h"
 #include "skin/controls.h"
 #include "skin/skin_table.h"
+#include "support/display_text/display_text.h"
 
 namespace tv {
 

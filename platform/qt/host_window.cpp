@@ -18,16 +18,16 @@
 
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
-#include "support/display_text/display_text.h"
 #include "platform/qt/full_screen_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/skin_focus.h"
-#include "support/timing/timing.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/x11_icon.h"
 #include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
+#include "support/display_text/display_text.h"
+#include "support/timing/timing.h"
 
 namespace tv {
 

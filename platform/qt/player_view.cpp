@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "support/timing/timing.h"
 #include "playback/player/player_component.h"
+#include "support/timing/timing.h"
 
 namespace tv {
 

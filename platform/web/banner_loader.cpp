@@ -1,100 +1,85 @@
 #include "platform/web/banner_loader.h"
 
-#include "platform/web/banner_abi.h"
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
-
 #include <cstdio>
-#include <unistd.h>
+
+#include "platform/web/banner_abi.h"
 
 namespace tv::web {
 namespace {
 
 // Whether `flags` already holds the switch `name`, bare or with a value.
-bool hasSwitch(const QStringList& flags, const QString& name)
-{
-    for (const QString& flag : flags) {
-        if (flag == name || flag.startsWith(name + QLatin1Char('=')))
-            return true;
-    }
-    return false;
+bool hasSwitch(const QStringList& flags, const QString& name) {
+  for (const QString& flag : flags) {
+    if (flag == name || flag.startsWith(name + QLatin1Char('='))) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-QProcessEnvironment webEngineEnvironment(const QProcessEnvironment& current, bool runningAsRoot)
-{
-    QProcessEnvironment changes;
-    const auto setUnlessSet = [&](const QString& name, const QString& value) {
-        if (!current.contains(name))
-            changes.insert(name, value);
-    };
-    setUnlessSet(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
-    setUnlessSet(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    // QtWebEngine otherwise prints its whole configuration on every start.
-    setUnlessSet(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.webenginecontext.info=false"));
-    if (runningAsRoot)
-        setUnlessSet(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+QProcessEnvironment webEngineEnvironment(const QProcessEnvironment& current, bool runningAsRoot) {
+  QProcessEnvironment changes;
+  const auto setUnlessSet = [&](const QString& name, const QString& value) {
+    if (!current.contains(name)) changes.insert(name, value);
+  };
+  setUnlessSet(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+  setUnlessSet(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+  // QtWebEngine otherwise prints its whole configuration on every start.
+  setUnlessSet(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.webenginecontext.info=false"));
+  if (runningAsRoot) setUnlessSet(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 
-    const QString flagsName = QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS");
-    const QString userFlags = current.value(flagsName).trimmed();
-    QStringList flags = userFlags.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList added;
-    const auto addUnlessThere = [&](const QString& name, const QString& flag) {
-        if (!hasSwitch(flags, name))
-            added << flag;
-    };
-    // A banner needs little script heap; V8's default lets it grow far more.
-    addUnlessThere(QStringLiteral("--js-flags"), QStringLiteral("--js-flags=--max-old-space-size=32"));
-    // Without GL integration there is nothing for a GPU process to do.
-    addUnlessThere(QStringLiteral("--disable-gpu"), QStringLiteral("--disable-gpu"));
-    // With the sandbox off the zygote only costs a process; with it on,
-    // Chromium cannot start without one.
-    if (runningAsRoot)
-        addUnlessThere(QStringLiteral("--no-zygote"), QStringLiteral("--no-zygote"));
-    if (!added.isEmpty())
-        changes.insert(flagsName, (flags + added).join(QLatin1Char(' ')));
-    return changes;
+  const QString flagsName = QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS");
+  const QString userFlags = current.value(flagsName).trimmed();
+  QStringList flags = userFlags.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QStringList added;
+  const auto addUnlessThere = [&](const QString& name, const QString& flag) {
+    if (!hasSwitch(flags, name)) added << flag;
+  };
+  // A banner needs little script heap; V8's default lets it grow far more.
+  addUnlessThere(QStringLiteral("--js-flags"), QStringLiteral("--js-flags=--max-old-space-size=32"));
+  // Without GL integration there is nothing for a GPU process to do.
+  addUnlessThere(QStringLiteral("--disable-gpu"), QStringLiteral("--disable-gpu"));
+  // With the sandbox off the zygote only costs a process; with it on,
+  // Chromium cannot start without one.
+  if (runningAsRoot) addUnlessThere(QStringLiteral("--no-zygote"), QStringLiteral("--no-zygote"));
+  if (!added.isEmpty()) changes.insert(flagsName, (flags + added).join(QLatin1Char(' ')));
+  return changes;
 }
 
-void prepareProcess()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    const QProcessEnvironment changes =
-        webEngineEnvironment(QProcessEnvironment::systemEnvironment(), geteuid() == 0);
-    for (const QString& name : changes.keys())
-        qputenv(name.toLocal8Bit().constData(), changes.value(name).toLocal8Bit());
+void prepareProcess() {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  const QProcessEnvironment changes = webEngineEnvironment(QProcessEnvironment::systemEnvironment(), geteuid() == 0);
+  for (const QString& name : changes.keys()) qputenv(name.toLocal8Bit().constData(), changes.value(name).toLocal8Bit());
 }
 
-QWidget* createBannerFrom(const QString& libraryPath, QWidget* container, const QString& url)
-{
-    if (!container)
-        return nullptr;
-    // Never unloaded: the web engine cannot be shut down and started again.
-    QLibrary library(libraryPath);
-    if (!library.load()) {
-        std::fprintf(stderr, "telvane: no banner: %s\n", qPrintable(library.errorString()));
-        return nullptr;
-    }
-    const auto create = reinterpret_cast<TelvaneCreateBannerFn>(library.resolve(kTelvaneCreateBannerSymbol));
-    if (!create) {
-        std::fprintf(stderr, "telvane: no banner: %s has no %s\n", qPrintable(library.fileName()),
-                     kTelvaneCreateBannerSymbol);
-        return nullptr;
-    }
-    return create(container, url.toUtf8().constData());
+QWidget* createBannerFrom(const QString& libraryPath, QWidget* container, const QString& url) {
+  if (!container) return nullptr;
+  // Never unloaded: the web engine cannot be shut down and started again.
+  QLibrary library(libraryPath);
+  if (!library.load()) {
+    std::fprintf(stderr, "telvane: no banner: %s\n", qPrintable(library.errorString()));
+    return nullptr;
+  }
+  const auto create = reinterpret_cast<TelvaneCreateBannerFn>(library.resolve(kTelvaneCreateBannerSymbol));
+  if (!create) {
+    std::fprintf(stderr, "telvane: no banner: %s has no %s\n", qPrintable(library.fileName()),
+                 kTelvaneCreateBannerSymbol);
+    return nullptr;
+  }
+  return create(container, url.toUtf8().constData());
 }
 
-QWidget* createBanner(QWidget* container, const QString& url)
-{
-    const QString name = QString::fromLatin1(kTelvaneBannerLibraryName);
-    QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(path))
-        path = QStringLiteral(TELVANE_BANNER_LIBDIR "/") + name;
-    return createBannerFrom(path, container, url);
+QWidget* createBanner(QWidget* container, const QString& url) {
+  const QString name = QString::fromLatin1(kTelvaneBannerLibraryName);
+  QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+  if (!QFileInfo::exists(path)) path = QStringLiteral(TELVANE_BANNER_LIBDIR "/") + name;
+  return createBannerFrom(path, container, url);
 }
 
 }  // namespace tv::web

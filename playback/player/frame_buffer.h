@@ -5,14 +5,14 @@
 // lies. No picture is copied here, and none is written while it is read.
 #pragma once
 
-#include "playback/video/yuv_scale.h"
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "playback/video/yuv_scale.h"
 
 namespace tv {
 

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "platform/net/curl_stream.h"
-#include "support/timing/timing.h"
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
-#include "support/wire/wire_url.h"
 #include "playback/playlist/address_opener.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/open_causes.h"
 #include "playback/video/format_guess.h"
+#include "support/timing/timing.h"
+#include "support/wire/wire_url.h"
 
 Q_LOGGING_CATEGORY(lcPlayer, "telvane.player", QtWarningMsg)
 
@@ -75,7 +75,8 @@ void PlayerComponent::toEngine(std::function<void()> task) {
     engineStarted_ = true;
     worker_->post([this, args = options_.vlcArgs] {
       engine_ = std::make_unique<VlcEngine>(args, frames_, [this](EngineEvent e) {
-        QMetaObject::invokeMethod(this, [this, e = std::move(e)] { onEvent(e); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, e = std::move(e)] { onEvent(e); }, Qt::QueuedConnection);
       });
     });
   }
@@ -344,7 +345,8 @@ void PlayerComponent::togglePause() {
       session_.replay();
       rearm();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

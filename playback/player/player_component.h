@@ -82,7 +82,7 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   // The shape to show `frame` in: the picture's size once libvlc knows it.
   QSize pictureSize(const FrameBuffer::Picture& frame) const;
   YuvColour colourOf(const FrameBuffer::Picture& frame) const;
-  qint64 framesShown() const;   // frames delivered since the last setURL()
+  qint64 framesShown() const;  // frames delivered since the last setURL()
   int volume() const { return volume_; }
   bool muted() const { return muted_; }
   // The play/pause button shows "pause": pressing it pauses.
@@ -124,11 +124,11 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   QTimer wake_;
   PlaybackSession session_;
   FrameBuffer frames_;
-  std::unique_ptr<VlcEngine> engine_;     // lives and dies on the worker
-  bool engineStarted_ = false;            // its creation has been posted
-  std::unique_ptr<StreamOpener> opener_;  // our HTTP client, used on the worker
-  std::shared_ptr<Cancellation> cancel_;  // ends the waits of the current input's network reads
-  std::unique_ptr<SerialWorker> worker_;  // declared last among the libvlc side: destroyed first
+  std::unique_ptr<VlcEngine> engine_;           // lives and dies on the worker
+  bool engineStarted_ = false;                  // its creation has been posted
+  std::unique_ptr<StreamOpener> opener_;        // our HTTP client, used on the worker
+  std::shared_ptr<Cancellation> cancel_;        // ends the waits of the current input's network reads
+  std::unique_ptr<SerialWorker> worker_;        // declared last among the libvlc side: destroyed first
   std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
   std::atomic<bool> framePending_{false};
 

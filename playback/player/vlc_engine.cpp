@@ -33,17 +33,22 @@ namespace {
 // Headless and quiet: no window of libvlc's own, no on-screen text, no
 // dialogs, nothing written to disk, no Lua (ASX is read by a C demuxer).
 const char* const kBaseArgs[] = {
-    "--quiet",        "--no-xlib",  "--no-video-title-show", "--no-osd",
-    "--no-snapshot-preview", "--no-stats", "--no-media-library", "--no-lua",
-    "--no-spu",       "--no-interact",
+    "--quiet",
+    "--no-xlib",
+    "--no-video-title-show",
+    "--no-osd",
+    "--no-snapshot-preview",
+    "--no-stats",
+    "--no-media-library",
+    "--no-lua",
+    "--no-spu",
+    "--no-interact",
 };
 
 constexpr libvlc_event_e kEvents[] = {
-    libvlc_MediaPlayerOpening,        libvlc_MediaPlayerBuffering,
-    libvlc_MediaPlayerPlaying,        libvlc_MediaPlayerPaused,
-    libvlc_MediaPlayerEndReached,     libvlc_MediaPlayerEncounteredError,
-    libvlc_MediaPlayerTimeChanged,    libvlc_MediaPlayerLengthChanged,
-    libvlc_MediaPlayerSeekableChanged,
+    libvlc_MediaPlayerOpening,     libvlc_MediaPlayerBuffering,     libvlc_MediaPlayerPlaying,
+    libvlc_MediaPlayerPaused,      libvlc_MediaPlayerEndReached,    libvlc_MediaPlayerEncounteredError,
+    libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerLengthChanged, libvlc_MediaPlayerSeekableChanged,
 };
 
 // The error lines kept for the failure's cause; the first ones name it.
@@ -297,13 +302,21 @@ void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
   auto* self = static_cast<VlcEngine*>(opaque);
   using K = EngineEvent::Kind;
   switch (e->type) {
-    case libvlc_MediaPlayerOpening: self->post({.kind = K::Opening}); break;
+    case libvlc_MediaPlayerOpening:
+      self->post({.kind = K::Opening});
+      break;
     case libvlc_MediaPlayerBuffering:
       self->post({.kind = K::Buffering, .percent = e->u.media_player_buffering.new_cache});
       break;
-    case libvlc_MediaPlayerPlaying: self->post({.kind = K::Playing}); break;
-    case libvlc_MediaPlayerPaused: self->post({.kind = K::Paused}); break;
-    case libvlc_MediaPlayerEndReached: self->post({.kind = K::EndReached}); break;
+    case libvlc_MediaPlayerPlaying:
+      self->post({.kind = K::Playing});
+      break;
+    case libvlc_MediaPlayerPaused:
+      self->post({.kind = K::Paused});
+      break;
+    case libvlc_MediaPlayerEndReached:
+      self->post({.kind = K::EndReached});
+      break;
     case libvlc_MediaPlayerEncounteredError:
       self->post({.kind = K::Error, .failure = self->takeFailure()});
       break;
@@ -316,12 +329,13 @@ void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
     case libvlc_MediaPlayerSeekableChanged:
       self->post({.kind = K::SeekableChanged, .flag = e->u.media_player_seekable_changed.new_seekable != 0});
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
-unsigned VlcEngine::onFormat(void** opaque, char* chroma, unsigned* width, unsigned* height,
-                             unsigned* pitches, unsigned* lines) {
+unsigned VlcEngine::onFormat(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
+                             unsigned* lines) {
   auto* self = static_cast<VlcEngine*>(*opaque);
   // Hardware-decoding probes (VA-API, VDPAU surfaces) come first; refusing
   // them makes libvlc fall back to software decoding into planes we can read.

@@ -93,7 +93,7 @@ class VlcEngine {
   void setPaused(bool paused);
   void setVolume(int percent);  // 0..100
   void setMuted(bool muted);
-  void seek(float fraction);    // 0..1 of the duration; ignored if not seekable
+  void seek(float fraction);  // 0..1 of the duration; ignored if not seekable
   // The addresses of the entries a playlist input found (an ASX's entries),
   // in order; empty for a plain stream. Call after its EndReached.
   std::vector<std::string> subItems() const;
@@ -104,8 +104,8 @@ class VlcEngine {
 
  private:
   static void onEvent(const libvlc_event_t* event, void* self);
-  static unsigned onFormat(void** opaque, char* chroma, unsigned* width, unsigned* height,
-                           unsigned* pitches, unsigned* lines);
+  static unsigned onFormat(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
+                           unsigned* lines);
   static void* onLock(void* opaque, void** planes);
   static void onDisplay(void* opaque, void* picture);
   static void onLog(void* shared, int level, const libvlc_log_t* ctx, const char* fmt, std::va_list args);

@@ -114,7 +114,7 @@ class PlaybackSession {
     std::int64_t lengthMs = 0, timeMs = 0;
     bool seekable = false;
     std::optional<bool> bodyLengthKnown;  // none: not read over HTTP, or not said
-    bool progressed = false;  // a picture or play time: it answered
+    bool progressed = false;              // a picture or play time: it answered
     bool paused = false;
     int bufferPercent = 0;
     std::int64_t lastProgressMs = 0;  // or when it was opened

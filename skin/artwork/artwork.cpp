@@ -21,12 +21,12 @@ namespace tv {
 namespace {
 
 // The skin's palette (0xAARRGGBB).
-constexpr QRgb kField = kFieldColour;      // the background's flat field
+constexpr QRgb kField = kFieldColour;  // the background's flat field
 constexpr QRgb kBevelOuter = 0xFF979796;
 constexpr QRgb kBevelMiddle = 0xFFF6F8FC;
 constexpr QRgb kBevelInner = 0xFFC9D7F0;
-constexpr QRgb kSlate = 0xFF2F3F57;        // glyphs of the caption buttons
-constexpr QRgb kRust = 0xFF9C3A1C;         // their highlighted glyphs
+constexpr QRgb kSlate = 0xFF2F3F57;  // glyphs of the caption buttons
+constexpr QRgb kRust = 0xFF9C3A1C;   // their highlighted glyphs
 constexpr QRgb kButtonEdge = 0xFF6A88BA;
 
 using Stops = std::initializer_list<std::pair<qreal, QRgb>>;
@@ -40,8 +40,7 @@ QLinearGradient vertical(qreal top, qreal bottom, Stops stops) {
 QColor colour(QRgb rgba) { return QColor::fromRgba(rgba); }
 
 // Text with a one-pixel shadow below it, centred in `box`.
-void drawEmbossedText(QPainter& p, const QRectF& box, const QString& text, int pixels, QRgb face,
-                      QRgb shadow) {
+void drawEmbossedText(QPainter& p, const QRectF& box, const QString& text, int pixels, QRgb face, QRgb shadow) {
   p.setFont(skinFont("Noto Sans", static_cast<float>(pixels) * 72.0f / 96.0f, true));
   p.setPen(colour(shadow));
   p.drawText(box.translated(0, 1), Qt::AlignCenter, text);
@@ -291,8 +290,7 @@ void paintOnTop(QPainter& p, bool on) {
                 : vertical(0, 17, {{0, 0xFFA9CBFA}, {0.5, 0xFF4C8AE8}, {0.51, 0xFF2F69CF}, {1, 0xFF4C86E0}}));
   p.drawPath(tab);
   gloss(p, tab, 1, 8, 90);
-  drawEmbossedText(p, QRectF(2, 0, 33, 16.5), QStringLiteral("on top"), 9, 0xFFFFFFFF,
-                   on ? 0xFF4A586E : 0xFF1B458F);
+  drawEmbossedText(p, QRectF(2, 0, 33, 16.5), QStringLiteral("on top"), 9, 0xFFFFFFFF, on ? 0xFF4A586E : 0xFF1B458F);
 }
 
 void paintPanelToggle(QPainter& p, bool vivid) {
@@ -469,10 +467,14 @@ Matte matteFor(Picture id) {
   // The name plate and the panel toggle lie over the player's picture; the
   // icon over any task bar: their edges go to their own outline colours.
   switch (id) {
-    case Picture::NamePlate: return plainMatte(0xFF7393C4);
-    case Picture::PanelShow: return plainMatte(0xFF5E6E8C);
-    case Picture::PanelHide: return plainMatte(0xFF16409A);
-    default: return plainMatte(0xFFAE4470);
+    case Picture::NamePlate:
+      return plainMatte(0xFF7393C4);
+    case Picture::PanelShow:
+      return plainMatte(0xFF5E6E8C);
+    case Picture::PanelHide:
+      return plainMatte(0xFF16409A);
+    default:
+      return plainMatte(0xFFAE4470);
   }
 }
 
@@ -500,37 +502,66 @@ QImage drawPicture(Picture id, qreal devicePixelRatio) {
   const auto shaped = [&](auto&& paint) { return masked(info, dpr, matte, paint); };
 
   switch (id) {
-    case Picture::None: return {};
-    case Picture::Background: return drawOpaque(info, dpr, paintBackground);
-    case Picture::TitleStrip: return drawOpaque(info, dpr, paintStripPicture);
-    case Picture::Icon: return shaped([dpr](QPainter& p) { paintOrb(p, dpr); });
-    case Picture::ExitNormal: return shaped([](QPainter& p) { paintExit(p, kSlate); });
-    case Picture::ExitHot: return shaped([](QPainter& p) { paintExit(p, kRust); });
-    case Picture::MinimiseNormal: return shaped([](QPainter& p) { paintMinimise(p, false); });
-    case Picture::MinimiseHot: return shaped([](QPainter& p) { paintMinimise(p, true); });
-    case Picture::LogoNormal: return shaped([](QPainter& p) { paintLogo(p, false); });
-    case Picture::LogoHot: return shaped([](QPainter& p) { paintLogo(p, true); });
-    case Picture::OnTopOff: return shaped([](QPainter& p) { paintOnTop(p, false); });
-    case Picture::OnTopOn: return shaped([](QPainter& p) { paintOnTop(p, true); });
-    case Picture::PanelShow: return shaped([](QPainter& p) { paintPanelToggle(p, false); });
-    case Picture::PanelHide: return shaped([](QPainter& p) { paintPanelToggle(p, true); });
-    case Picture::NamePlate: return shaped(paintNamePlate);
-    case Picture::UpdateNormal: return shaped([](QPainter& p) { paintUpdate(p, false); });
-    case Picture::UpdatePressed: return shaped([](QPainter& p) { paintUpdate(p, true); });
-    case Picture::ArrowUp: return shaped([](QPainter& p) { paintArrow(p, Direction::Up, false); });
-    case Picture::ArrowLeft: return shaped([](QPainter& p) { paintArrow(p, Direction::Left, false); });
-    case Picture::ArrowRight: return shaped([](QPainter& p) { paintArrow(p, Direction::Right, false); });
-    case Picture::ArrowDown: return shaped([](QPainter& p) { paintArrow(p, Direction::Down, false); });
-    case Picture::ArrowUpPressed: return shaped([](QPainter& p) { paintArrow(p, Direction::Up, true); });
-    case Picture::ArrowLeftPressed: return shaped([](QPainter& p) { paintArrow(p, Direction::Left, true); });
-    case Picture::ArrowRightPressed: return shaped([](QPainter& p) { paintArrow(p, Direction::Right, true); });
-    case Picture::ArrowDownPressed: return shaped([](QPainter& p) { paintArrow(p, Direction::Down, true); });
-    case Picture::Knob: return shaped(paintKnob);
-    case Picture::KnobPressed: return shaped(paintKnobPressed);
+    case Picture::None:
+      return {};
+    case Picture::Background:
+      return drawOpaque(info, dpr, paintBackground);
+    case Picture::TitleStrip:
+      return drawOpaque(info, dpr, paintStripPicture);
+    case Picture::Icon:
+      return shaped([dpr](QPainter& p) { paintOrb(p, dpr); });
+    case Picture::ExitNormal:
+      return shaped([](QPainter& p) { paintExit(p, kSlate); });
+    case Picture::ExitHot:
+      return shaped([](QPainter& p) { paintExit(p, kRust); });
+    case Picture::MinimiseNormal:
+      return shaped([](QPainter& p) { paintMinimise(p, false); });
+    case Picture::MinimiseHot:
+      return shaped([](QPainter& p) { paintMinimise(p, true); });
+    case Picture::LogoNormal:
+      return shaped([](QPainter& p) { paintLogo(p, false); });
+    case Picture::LogoHot:
+      return shaped([](QPainter& p) { paintLogo(p, true); });
+    case Picture::OnTopOff:
+      return shaped([](QPainter& p) { paintOnTop(p, false); });
+    case Picture::OnTopOn:
+      return shaped([](QPainter& p) { paintOnTop(p, true); });
+    case Picture::PanelShow:
+      return shaped([](QPainter& p) { paintPanelToggle(p, false); });
+    case Picture::PanelHide:
+      return shaped([](QPainter& p) { paintPanelToggle(p, true); });
+    case Picture::NamePlate:
+      return shaped(paintNamePlate);
+    case Picture::UpdateNormal:
+      return shaped([](QPainter& p) { paintUpdate(p, false); });
+    case Picture::UpdatePressed:
+      return shaped([](QPainter& p) { paintUpdate(p, true); });
+    case Picture::ArrowUp:
+      return shaped([](QPainter& p) { paintArrow(p, Direction::Up, false); });
+    case Picture::ArrowLeft:
+      return shaped([](QPainter& p) { paintArrow(p, Direction::Left, false); });
+    case Picture::ArrowRight:
+      return shaped([](QPainter& p) { paintArrow(p, Direction::Right, false); });
+    case Picture::ArrowDown:
+      return shaped([](QPainter& p) { paintArrow(p, Direction::Down, false); });
+    case Picture::ArrowUpPressed:
+      return shaped([](QPainter& p) { paintArrow(p, Direction::Up, true); });
+    case Picture::ArrowLeftPressed:
+      return shaped([](QPainter& p) { paintArrow(p, Direction::Left, true); });
+    case Picture::ArrowRightPressed:
+      return shaped([](QPainter& p) { paintArrow(p, Direction::Right, true); });
+    case Picture::ArrowDownPressed:
+      return shaped([](QPainter& p) { paintArrow(p, Direction::Down, true); });
+    case Picture::Knob:
+      return shaped(paintKnob);
+    case Picture::KnobPressed:
+      return shaped(paintKnobPressed);
     // The address toggle shows its left 25 x 17 pixels, the play button the
     // top-left 23 x 15 inside its border.
-    case Picture::AddressToggle: return playTile(info, dpr, QRectF(0, 0, 25, 17), 0xFFE4FF6A, 0xFF9CCB12);
-    case Picture::PlayButton: return playTile(info, dpr, QRectF(0, 0, 23, 15), 0xFF8DF59B, 0xFF1FB33E);
+    case Picture::AddressToggle:
+      return playTile(info, dpr, QRectF(0, 0, 25, 17), 0xFFE4FF6A, 0xFF9CCB12);
+    case Picture::PlayButton:
+      return playTile(info, dpr, QRectF(0, 0, 23, 15), 0xFF8DF59B, 0xFF1FB33E);
   }
   return {};
 }

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
-
 #include <cstdio>
 
 #include "skin/artwork/artwork.h"

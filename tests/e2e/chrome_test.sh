@@ -34,11 +34,12 @@ move_on Image2; shot >/dev/null
 # On top: sets and clears the EWMH above state on the same, mapped, unmoved window.
 geometry; before="$WX,$WY,$WW,$WH"
 click_on Image23
-xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not on top after the first click"
+# The window manager sets the state when it gets to it: wait for it rather than guess.
+wait_for 10 sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" || fail "not on top after the first click"
 geometry; [ "$WX,$WY,$WW,$WH" = "$before" ] || fail "the on-top toggle moved the window"
 xwininfo -id "$WID" | grep -q IsViewable || fail "the on-top toggle unmapped the window"
 click_on Image22
-xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "still on top after the second click"
+wait_for 10 sh -c "! xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" || fail "still on top after the second click"
 [ "$(xdotool search --onlyvisible --name '^Telvane$' | head -n1)" = "$WID" ] || fail "the window was re-created"
 
 # Minimise and restore.

@@ -19,8 +19,7 @@ void require(bool ok) {
 // The rule as a user sees it, independent of the router's own walk.
 tv::Element* topMostVisibleAt(tv::Form& form, float x, float y) {
   for (tv::Element& e : form.elements())
-    if (e.onScreen && e.Visible && x >= e.Left && x < e.Left + e.Width && y >= e.Top && y < e.Top + e.Height)
-      return &e;
+    if (e.onScreen && e.Visible && x >= e.Left && x < e.Left + e.Width && y >= e.Top && y < e.Top + e.Height) return &e;
   return nullptr;
 }
 

@@ -18,9 +18,10 @@ TEST(RoundHalfEven, Table) {
   const struct {
     float in;
     std::int32_t out;
-  } rows[] = {{22.5f, 22},  {23.5f, 24},   {22.49f, 22},  {22.51f, 23},  {0.5f, 0},         {-0.5f, 0},
-              {-1.5f, -2},  {-2.5f, -2},   {-2.51f, -3},  {7.0f, 7},     {3e9f, kMax},      {-3e9f, kMin},
-              {INFINITY, kMax}, {-INFINITY, kMin}, {NAN, 0}, {2147483520.0f, 2147483520}};
+  } rows[] = {{22.5f, 22},      {23.5f, 24},       {22.49f, 22}, {22.51f, 23},
+              {0.5f, 0},        {-0.5f, 0},        {-1.5f, -2},  {-2.5f, -2},
+              {-2.51f, -3},     {7.0f, 7},         {3e9f, kMax}, {-3e9f, kMin},
+              {INFINITY, kMax}, {-INFINITY, kMin}, {NAN, 0},     {2147483520.0f, 2147483520}};
   for (const auto& r : rows) EXPECT_EQ(roundHalfEven(r.in), r.out) << r.in;
 }
 

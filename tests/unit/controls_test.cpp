@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fakes.h"
 #include "app/routing_table.h"
+#include "tests/support/fakes.h"
 
 namespace tv {
 namespace {

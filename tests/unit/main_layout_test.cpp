@@ -36,12 +36,12 @@ TEST(StartUp, LoadAndFirstResizePlaceEverythingAtTheDefaultSize) {
   EXPECT_EQ(rig.f.Width(), 9765);
   EXPECT_EQ(rig.f.Height(), 6225);
   const Placed expected[] = {
-      {"Image1", 0, 0, 9765, 6225},      {"Image2", 0, 0, 9715, 675},
-      {"Image3", 8515, 420, 240, 270},   {"Image24", 8515, 420, 240, 270},
-      {"Image16", 4920, 5625, 2685, 345}, {"Image17", 7665, 420, 240, 270},
-      {"Image25", 7665, 420, 240, 270},  {"WindowsMediaPlayer1", 100, 720, 8086, 5415},
+      {"Image1", 0, 0, 9765, 6225},        {"Image2", 0, 0, 9715, 675},
+      {"Image3", 8515, 420, 240, 270},     {"Image24", 8515, 420, 240, 270},
+      {"Image16", 4920, 5625, 2685, 345},  {"Image17", 7665, 420, 240, 270},
+      {"Image25", 7665, 420, 240, 270},    {"WindowsMediaPlayer1", 100, 720, 8086, 5415},
       {"lstLines", 8260, 720, 1420, 5415}, {"Scriptlet1", 5265, 5215, 2055, 195},
-      {"Label1", 5280, 5710, 2055, 225}, {"Image18", 7680, 5690, 300, 300},
+      {"Label1", 5280, 5710, 2055, 225},   {"Image18", 7680, 5690, 300, 300},
       {"Image19", 7680, 5690, 300, 300},
   };
   for (const Placed& p : expected) {

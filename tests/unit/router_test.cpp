@@ -12,11 +12,16 @@ namespace {
 
 const char* name(Event e) {
   switch (e) {
-    case Event::MouseDown: return "down";
-    case Event::MouseMove: return "move";
-    case Event::MouseUp: return "up";
-    case Event::Click: return "click";
-    case Event::DblClick: return "dblclick";
+    case Event::MouseDown:
+      return "down";
+    case Event::MouseMove:
+      return "move";
+    case Event::MouseUp:
+      return "up";
+    case Event::Click:
+      return "click";
+    case Event::DblClick:
+      return "dblclick";
   }
   return "?";
 }
@@ -36,7 +41,7 @@ struct Recorder {
 
 struct HitCase {
   float x, y;
-  const char* hide;  // an element hidden first, or ""
+  const char* hide;    // an element hidden first, or ""
   const char* expect;  // "" for the bare window
 };
 
@@ -52,7 +57,7 @@ TEST_P(HitTest, TopMostVisibleRectangleTakesThePointer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitTest,
-    ::testing::Values(HitCase{4100, 250, "", "Image23"},       // the on-top toggle lies above the left arrow
+    ::testing::Values(HitCase{4100, 250, "", "Image23"},  // the on-top toggle lies above the left arrow
                       HitCase{4100, 250, "Image23", "Image22"}, HitCase{4100, 300, "Image23", "Image13"},
                       HitCase{5000, 5700, "", "Image16"},       // the name plate, not the background below it
                       HitCase{8400, 420, "", "Image24"},        // left and top edges belong to the element
@@ -60,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{8640, 500, "", "Image2"},         // the right edge does not
                       HitCase{8450, 500, "Image24", "Image3"},  // a hidden upper element uncovers the lower one
                       HitCase{4210, 200, "", "Image5"}, HitCase{4380, 380, "", "Image5"},
-                      HitCase{4300, 220, "", "Image11"},       // arrows lie above the centre knob's edges
+                      HitCase{4300, 220, "", "Image11"},  // arrows lie above the centre knob's edges
                       HitCase{300, 1000, "", "Picture1"}, HitCase{300, 1000, "Picture1", "Picture2"},
-                      HitCase{9760, 6220, "", ""},              // past the background: the window itself
+                      HitCase{9760, 6220, "", ""},  // past the background: the window itself
                       HitCase{0, 0, "", "Image2"}));
 
 TEST(Router, ClickNeedsPressAndReleaseOnOneElement) {
@@ -119,7 +124,7 @@ TEST(Router, DoubleClickDeliversItsPressesAndReleasesAndOneClick) {
 TEST(Router, MovesWithoutAButtonGoToWhateverIsUnderThePointer) {
   Recorder r;
   r.router.move(0, 0, 8450, 500);
-  r.router.move(0, 0, 9760, 6220);  // nothing there: nothing delivered
+  r.router.move(0, 0, 9760, 6220);    // nothing there: nothing delivered
   r.router.release(1, 0, 8450, 500);  // a release whose press never came is dropped
   EXPECT_EQ(r.got, (std::vector<std::string>{"Image24 move"}));
 }

@@ -154,8 +154,10 @@ TEST(PanelToggle, HidesAndShowsThePanelAndOnlyChangesThePlayerWidth) {
 // negative; returns that step's number (press and release count one each).
 int firstNegativeStep(Rig& rig, const float* at, float Element::*size) {
   for (int step = 1; step <= 100; ++step) {
-    if (step % 2) rig.r.press(1, 0, at[0], at[1]);
-    else rig.r.release(1, 0, at[0], at[1]);
+    if (step % 2)
+      rig.r.press(1, 0, at[0], at[1]);
+    else
+      rig.r.release(1, 0, at[0], at[1]);
     if (rig["WindowsMediaPlayer1"].*size < 0) return step;
   }
   return 0;

@@ -1,11 +1,12 @@
 // The drawn artwork against the picture table: exact sizes at the ratios that
 // screens have, one transparent colour or none, the background's bevel, the
 // play tiles' triangles inside the part their boxes show, and the icon sizes.
+#include "skin/artwork/artwork.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,8 +16,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "skin/artwork/artwork.h"
 
 namespace tv {
 // Failures name the picture by its file.
@@ -39,8 +38,7 @@ class QtApplication : public testing::Environment {
  private:
   QGuiApplication* app_ = nullptr;
 };
-[[maybe_unused]] testing::Environment* const kQtApplication =
-    testing::AddGlobalTestEnvironment(new QtApplication);
+[[maybe_unused]] testing::Environment* const kQtApplication = testing::AddGlobalTestEnvironment(new QtApplication);
 
 constexpr QRgb kField = 0xFFA1B7DE;
 
@@ -133,8 +131,8 @@ TEST(Artwork, PlayTrianglesStayInsideThePartTheBoxShows) {
     tv::Picture id;
     QRect shown;
   };
-  for (const Row& row : {Row{tv::Picture::AddressToggle, QRect(0, 0, 25, 17)},
-                         Row{tv::Picture::PlayButton, QRect(0, 0, 23, 15)}}) {
+  for (const Row& row :
+       {Row{tv::Picture::AddressToggle, QRect(0, 0, 25, 17)}, Row{tv::Picture::PlayButton, QRect(0, 0, 23, 15)}}) {
     for (const double dpr : {1.0, 2.0}) {
       const QImage tile = tv::drawPicture(row.id, dpr);
       const QRectF shown(row.shown.topLeft() * dpr, row.shown.size() * dpr);
@@ -169,8 +167,8 @@ TEST(Artwork, BadArgumentsGiveNullOrOneTimesPictures) {
   EXPECT_TRUE(tv::drawPicture(tv::Picture::None, 1).isNull());
   EXPECT_TRUE(tv::drawPicture(static_cast<tv::Picture>(200), 1).isNull());
   EXPECT_TRUE(tv::drawIcon(0).isNull());
-  for (const double dpr : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity()}) {
+  for (const double dpr :
+       {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     const QImage image = tv::drawPicture(tv::Picture::LogoNormal, dpr);
     EXPECT_EQ(image.size(), QSize(16, 16)) << dpr;
     EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 1.0);

@@ -34,8 +34,7 @@ using namespace std::chrono_literals;
 const std::string kTinyTs = std::string(188, 'T') + std::string(188, 'S');
 const std::string kTinyWmv = std::string("W\0M\r\nV", 6);
 // "ช่องหนึ่ง" as it goes on the wire.
-const std::string kThaiOnWire =
-    "%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87%E0%B8%AB%E0%B8%99%E0%B8%B6%E0%B9%88%E0%B8%87";
+const std::string kThaiOnWire = "%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87%E0%B8%AB%E0%B8%99%E0%B8%B6%E0%B9%88%E0%B8%87";
 
 bool canConnect(in_addr_t address, int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -88,8 +87,8 @@ class DemoServer {
     writeFile(dir_ / "media" / "tiny.wmv", kTinyWmv);
     port_ = tv::test::unusedLoopbackPort();
 
-    std::vector<std::string> args = {TELVANE_DEMO_SERVER, "--port", std::to_string(port_),
-                                     "--media", (dir_ / "media").string(), "--log", log().string()};
+    std::vector<std::string> args = {TELVANE_DEMO_SERVER,       "--port", std::to_string(port_), "--media",
+                                     (dir_ / "media").string(), "--log",  log().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

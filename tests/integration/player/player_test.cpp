@@ -93,9 +93,11 @@ class PlayerTest : public ::testing::Test {
     };
     const std::string d = dir_.string() + "/";
     ff("-f lavfi -i color=c=red:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 2 "
-       "-c:v wmv2 -c:a wmav2 -f asf " + d + "red.wmv");
+       "-c:v wmv2 -c:a wmav2 -f asf " +
+       d + "red.wmv");
     ff("-f lavfi -i color=c=green:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 8 "
-       "-c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " + d + "green.ts");
+       "-c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " +
+       d + "green.ts");
     ff("-f lavfi -i color=c=green:size=320x240:rate=25 -t 2 -c:v libx264 -preset ultrafast -g 25 -f mpegts " + d +
        "short.ts");
     // One colour, (220, 60, 140), as broadcasters encode it: BT.709 in high
@@ -128,14 +130,14 @@ class PlayerTest : public ::testing::Test {
       const std::map<std::string, std::string> entries = {
           {"red", "red.wmv"}, {"green", "green.ts"}, {"dead", "missing.wmv"}};
       const std::string name = req.matches[1];
-      if (name == "garbage") return res.set_content(std::string("\x01\x02not a playlist\xff\xfe", 18), "video/x-ms-asf");
+      if (name == "garbage")
+        return res.set_content(std::string("\x01\x02not a playlist\xff\xfe", 18), "video/x-ms-asf");
       const auto it = entries.find(name);
       if (it == entries.end()) {
         res.status = 404;
         return;
       }
-      res.set_content("<asx version=\"3.0\"><entry><ref href=\"" + url("/media/" + it->second) +
-                          "\"/></entry></asx>\n",
+      res.set_content("<asx version=\"3.0\"><entry><ref href=\"" + url("/media/" + it->second) + "\"/></entry></asx>\n",
                       "video/x-ms-asf");
     });
     server_->Get("/live.ts", [](const httplib::Request&, httplib::Response& res) { servePaced(res, -1); });
@@ -219,7 +221,8 @@ class PlayerTest : public ::testing::Test {
     const QImage f = p.currentFrame();
     ASSERT_FALSE(f.isNull());
     EXPECT_EQ(f.format(), QImage::Format_RGB32);
-    EXPECT_TRUE(near(f.pixel(f.width() / 2, f.height() / 2), c)) << c.name << " " << std::hex << f.pixel(f.width() / 2, f.height() / 2);
+    EXPECT_TRUE(near(f.pixel(f.width() / 2, f.height() / 2), c))
+        << c.name << " " << std::hex << f.pixel(f.width() / 2, f.height() / 2);
   }
 
   static inline QGuiApplication* app_ = nullptr;
@@ -260,11 +263,11 @@ TEST_P(PlayerPlays, DeliversFramesOfTheStreamColour) {
       << player.currentFrame().width() << "x" << player.currentFrame().height();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, PlayerPlays,
-    ::testing::Values(GoodCase{"AsxToWmv", "/red.asx", kRed}, GoodCase{"AsxToTs", "/green.asx", kGreen},
-                      GoodCase{"SpaceInFileName", "/media/green clip.ts", kGreen}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, PlayerPlays,
+                         ::testing::Values(GoodCase{"AsxToWmv", "/red.asx", kRed},
+                                           GoodCase{"AsxToTs", "/green.asx", kGreen},
+                                           GoodCase{"SpaceInFileName", "/media/green clip.ts", kGreen}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ColourCase {
   const char* name;
@@ -353,8 +356,7 @@ TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
   tv::PlayerComponent player(options());
   player.setURL(url("/dropping.ts"), tv::AddressOrigin::Server);
   expectPlays(player, kGreen);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }))
-      << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; })) << player.statusText().toStdString();
   EXPECT_TRUE(player.statusText().startsWith("The stream was lost; reconnecting (1/5)"))
       << player.statusText().toStdString();
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
@@ -424,10 +426,10 @@ TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
     view.paint(p, area);
   }
   const int videoMid = (300 - tv::kStripHeight) / 2;
-  EXPECT_TRUE(near(canvas.pixel(450, videoMid), kGreen));                // centre: the picture
-  EXPECT_EQ(canvas.pixel(60, videoMid), qRgb(0, 0, 0));                 // left bar
-  EXPECT_EQ(canvas.pixel(840, videoMid), qRgb(0, 0, 0));                // right bar
-  EXPECT_EQ(canvas.pixel(20, videoMid), qRgb(255, 255, 255));           // nothing outside the area
+  EXPECT_TRUE(near(canvas.pixel(450, videoMid), kGreen));      // centre: the picture
+  EXPECT_EQ(canvas.pixel(60, videoMid), qRgb(0, 0, 0));        // left bar
+  EXPECT_EQ(canvas.pixel(840, videoMid), qRgb(0, 0, 0));       // right bar
+  EXPECT_EQ(canvas.pixel(20, videoMid), qRgb(255, 255, 255));  // nothing outside the area
   const QRgb strip = canvas.pixel(area.left() + 100, 300 - 3);
   EXPECT_LT(qRed(strip) + qGreen(strip), 2 * 0x40) << "the strip is dark";
   // A 4:3 picture in a 800 x 276 video area is 368 px wide.

@@ -13,29 +13,28 @@
 namespace tv::web::test {
 
 class PageServer {
-public:
-    // `pages` maps a path to an HTML document, `redirects` a path to the
-    // address that a 302 answer sends the browser on to; other paths get an
-    // empty 200.
-    explicit PageServer(std::map<std::string, std::string> pages,
-                        std::map<std::string, std::string> redirects = {});
-    ~PageServer();
-    PageServer(const PageServer&) = delete;
-    PageServer& operator=(const PageServer&) = delete;
+ public:
+  // `pages` maps a path to an HTML document, `redirects` a path to the
+  // address that a 302 answer sends the browser on to; other paths get an
+  // empty 200.
+  explicit PageServer(std::map<std::string, std::string> pages, std::map<std::string, std::string> redirects = {});
+  ~PageServer();
+  PageServer(const PageServer&) = delete;
+  PageServer& operator=(const PageServer&) = delete;
 
-    // "http://127.0.0.1:<port><path>"
-    std::string url(const std::string& path) const;
-    std::vector<std::string> requests() const;
-    bool wasRequested(const std::string& path) const;
+  // "http://127.0.0.1:<port><path>"
+  std::string url(const std::string& path) const;
+  std::vector<std::string> requests() const;
+  bool wasRequested(const std::string& path) const;
 
-private:
-    httplib::Server server_;
-    std::map<std::string, std::string> pages_;
-    std::map<std::string, std::string> redirects_;
-    int port_ = 0;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
+ private:
+  httplib::Server server_;
+  std::map<std::string, std::string> pages_;
+  std::map<std::string, std::string> redirects_;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> requests_;
 };
 
 }  // namespace tv::web::test
