@@ -132,7 +132,10 @@ VlcEngine::~VlcEngine() {
   }
 }
 
-void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::string& demux) {
+// What both ways of opening an input start with: the old input stopped and
+// released, the events from now on this ticket's. False when libvlc never
+// started (the failure is already posted).
+bool VlcEngine::beginInput(std::uint64_t ticket) {
   stop();
   {
     std::lock_guard lock(shared_->mutex);
@@ -142,9 +145,15 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::st
   }
   if (!player_) {
     post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
-    return;
+    return false;
   }
   if (media_) libvlc_media_release(media_);
+  media_ = nullptr;
+  return true;
+}
+
+void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::string& demux) {
+  if (!beginInput(ticket)) return;
   media_ = libvlc_media_new_location(instance_, mrl.c_str());
   if (!media_) {
     post({.kind = EngineEvent::Kind::Error, .failure = {Cause::BadAddress}});
@@ -155,18 +164,7 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::st
 
 void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel,
                            const std::string& demux, const std::string& avformat, std::uint64_t ticket) {
-  stop();
-  {
-    std::lock_guard lock(shared_->mutex);
-    shared_->ticket = ticket;
-    shared_->errors.clear();
-    shared_->noSoundPosted = false;
-  }
-  if (!player_) {
-    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
-    return;
-  }
-  if (media_) libvlc_media_release(media_);
+  if (!beginInput(ticket)) return;
   stream_ = std::move(stream);
   streamCancel_ = std::move(cancel);
   media_ =

@@ -113,6 +113,7 @@ class VlcEngine {
   static ssize_t onStreamRead(void* data, unsigned char* buffer, std::size_t length);
   static int onStreamSeek(void* data, std::uint64_t offset);
   static void onStreamClose(void* data);
+  bool beginInput(std::uint64_t ticket);                              // stops, takes the ticket; false: no libvlc
   void start(const std::string& demux, const std::string& avformat);  // plays media_
   void post(EngineEvent event);
   Failure takeFailure();
