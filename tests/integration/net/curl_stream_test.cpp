@@ -180,8 +180,11 @@ TEST_F(CurlStream, SeeksWithARangeOrBySkippingWhenTheServerIgnoresIt) {
     ASSERT_TRUE(o.stream->seek(5)) << path;  // back again
     EXPECT_EQ(readSome(*o.stream, 100), body().substr(5, 100)) << path;
   }
-  // The whole body arrived at once over loopback, so only going back asked for a range.
-  EXPECT_EQ(server.ranges(), std::vector<std::string>{"bytes=5-"});
+  // Going back always asks for a range; going forward asks only when the
+  // place had not arrived yet, which depends on how fast loopback was.
+  const std::vector<std::string> skipped{"bytes=5-"}, asked{"bytes=700000-", "bytes=5-"};
+  EXPECT_TRUE(server.ranges() == skipped || server.ranges() == asked)
+      << testing::PrintToString(server.ranges());
 }
 
 TEST_F(CurlStream, ACancellationEndsAWaitingReadAtOnce) {
