@@ -2,6 +2,7 @@
 
 #include <QAccessibleActionInterface>
 
+#include "platform/qt/accessible_leaf.h"
 #include "platform/qt/native_widgets.h"
 
 namespace tv {
@@ -11,22 +12,15 @@ const QString kActivate = QStringLiteral("activate");
 }
 
 // One channel of the panel. Made and deleted by its AccessibleChannelList.
-class ChannelItem : public QAccessibleInterface, public QAccessibleActionInterface {
+class ChannelItem : public AccessibleLeaf, public QAccessibleActionInterface {
  public:
   ChannelItem(AccessibleChannelList& list, int row) : list_(list), row_(row) {}
 
   int row() const { return row_; }
   const AccessibleChannelList* list() const { return &list_; }
   bool isValid() const override { return list_.view() && row_ < list_.view()->model()->rowCount(); }
-  QObject* object() const override { return nullptr; }
   QWindow* window() const override { return list_.window(); }
   QAccessibleInterface* parent() const override { return &list_; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  void setText(QAccessible::Text, const QString&) override {}
 
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name || !isValid()) return {};

@@ -8,6 +8,7 @@
 #include "model/router.h"
 #include "platform/qt/accessible_application.h"
 #include "platform/qt/accessible_channel_list.h"
+#include "platform/qt/accessible_leaf.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/player_accessible.h"
@@ -31,7 +32,7 @@ Centre centreOf(const Element& e) { return {e.Left + e.Width / 2, e.Top + e.Heig
 }  // namespace
 
 // One control of the skin. Made and deleted by its SkinAccessibility.
-class AccessibleControl : public QAccessibleInterface, public QAccessibleActionInterface {
+class AccessibleControl : public AccessibleLeaf, public QAccessibleActionInterface {
  public:
   AccessibleControl(SkinAccessibility& owner, const ControlRow& row)
       : owner_(owner),
@@ -51,15 +52,8 @@ class AccessibleControl : public QAccessibleInterface, public QAccessibleActionI
   bool inState() const { return state_ && state_->Visible == row_.stateWhenVisible; }
 
   bool isValid() const override { return true; }
-  QObject* object() const override { return nullptr; }
   QWindow* window() const override { return owner_.window_.windowHandle(); }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(&owner_.window_); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  void setText(QAccessible::Text, const QString&) override {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return qs(row_.description);
