@@ -258,6 +258,7 @@ class CurlStream final : public RemoteStream {
       s->status_ = 0;
       s->reason_.clear();
       s->length_.reset();
+      s->transferCoded_ = false;
       s->rangeStart_.reset();
       const std::size_t code = line.find(' ');
       if (code != std::string_view::npos) {
@@ -267,6 +268,8 @@ class CurlStream final : public RemoteStream {
       }
     } else if (startsWithNoCase(line, "content-length:")) {
       s->length_ = number(line.substr(15));
+    } else if (startsWithNoCase(line, "transfer-encoding:")) {
+      s->transferCoded_ = true;
     } else if (startsWithNoCase(line, "content-range:")) {
       // "bytes 100-199/5000": where the part starts, and the whole body's size.
       const std::size_t unit = line.find("bytes");
@@ -275,7 +278,8 @@ class CurlStream final : public RemoteStream {
       if (slash != std::string_view::npos) s->size_ = number(line.substr(slash + 1));
     } else if (line.empty() && s->status_ >= 200) {
       s->headersDone_ = true;
-      if (s->status_ == 200) s->size_ = s->length_;
+      // A transfer coding overrides any Content-Length beside it.
+      if (s->status_ == 200) s->size_ = s->transferCoded_ ? std::nullopt : s->length_;
     }
     return size * count;
   }
@@ -325,6 +329,7 @@ class CurlStream final : public RemoteStream {
   bool done_ = false;
   CURLcode result_ = CURLE_OK;
   std::optional<std::uint64_t> length_, size_, rangeStart_;
+  bool transferCoded_ = false;
   std::string buffer_;  // received, not yet read from pos_ on
   std::size_t pos_ = 0;
   std::uint64_t position_ = 0;  // the body offset of buffer_[pos_]

@@ -79,11 +79,17 @@ class StreamServer {
   std::vector<std::string> ranges_;
 };
 
-// A server that answers every request with the whole body and 200, whatever
-// range was asked for (as many simple servers do).
+std::string wholeBody() {
+  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body().size()) + "\r\nConnection: close\r\n\r\n" +
+         body();
+}
+
+// A server that answers every request with the same bytes: by default the
+// whole body and 200, whatever range was asked for (as many simple servers do).
 class NoRangeServer {
  public:
-  NoRangeServer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit NoRangeServer(std::string answer = wholeBody())
+      : answer_(std::move(answer)), fd_(socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -97,12 +103,7 @@ class NoRangeServer {
         const int c = accept(fd_, nullptr, nullptr);
         if (c < 0) return;
         char request[4096];
-        if (recv(c, request, sizeof request, 0) > 0) {
-          const std::string head =
-              "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body().size()) + "\r\nConnection: close\r\n\r\n";
-          send(c, head.data(), head.size(), MSG_NOSIGNAL);
-          send(c, body().data(), body().size(), MSG_NOSIGNAL);
-        }
+        if (recv(c, request, sizeof request, 0) > 0) send(c, answer_.data(), answer_.size(), MSG_NOSIGNAL);
         close(c);
       }
     });
@@ -115,6 +116,7 @@ class NoRangeServer {
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/clip"; }
 
  private:
+  std::string answer_;
   int fd_;
   int port_ = 0;
   std::thread thread_;
@@ -183,8 +185,19 @@ TEST_F(CurlStream, SeeksWithARangeOrBySkippingWhenTheServerIgnoresIt) {
   // Going back always asks for a range; going forward asks only when the
   // place had not arrived yet, which depends on how fast loopback was.
   const std::vector<std::string> skipped{"bytes=5-"}, asked{"bytes=700000-", "bytes=5-"};
-  EXPECT_TRUE(server.ranges() == skipped || server.ranges() == asked)
-      << testing::PrintToString(server.ranges());
+  EXPECT_TRUE(server.ranges() == skipped || server.ranges() == asked) << testing::PrintToString(server.ranges());
+}
+
+// A chunked body's length is not known, whatever Content-Length says beside
+// it: a live stream sent so must not be taken for a clip that ends.
+TEST_F(CurlStream, AChunkedBodyHasNoSizeEvenBesideAContentLength) {
+  NoRangeServer chunked(
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\nConnection: close\r\n\r\n"
+      "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n");
+  tv::OpenedStream o = opener.open(chunked.url(), cancel);
+  ASSERT_TRUE(o.stream) << o.error;
+  EXPECT_EQ(o.stream->size(), std::nullopt);
+  EXPECT_EQ(readSome(*o.stream, 100), "hello world");
 }
 
 TEST_F(CurlStream, ACancellationEndsAWaitingReadAtOnce) {
