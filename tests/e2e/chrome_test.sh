@@ -4,22 +4,11 @@ source "$(dirname "$0")/lib.sh"
 start_server
 start_telvane
 
-# drag ELEMENT DX DY BUTTON: presses on the element and moves the pointer by DX, DY.
-drag() {
-  geometry
-  local x y
-  read -r x y <<<"$(point "$1")"
-  x=$((WX + x)) y=$((WY + y))
-  xdotool mousemove "$x" "$y"; settle 0.1
-  xdotool mousedown "$4"
-  for i in 1 2 3 4; do xdotool mousemove $((x + $2 * i / 4)) $((y + $3 * i / 4)); settle 0.05; done
-  xdotool mouseup "$4"; settle
-}
 geometry; x0=$WX; y0=$WY
-drag Image2 40 30 1        # the title strip, left button
+drag Image2 40 30 1; settle # the title strip, left button
 geometry
 [ "$WX,$WY" = "$((x0 + 40)),$((y0 + 30))" ] || fail "title strip drag: at $WX,$WY, expected $((x0 + 40)),$((y0 + 30))"
-drag Image1 -25 15 3       # the background, right button
+drag Image1 -25 15 3; settle # the background, right button
 geometry
 [ "$WX,$WY" = "$((x0 + 15)),$((y0 + 45))" ] || fail "background drag: at $WX,$WY, expected $((x0 + 15)),$((y0 + 45))"
 [ "$WW"x"$WH" = 651x415 ] || fail "a drag changed the size"

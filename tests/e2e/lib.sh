@@ -111,6 +111,18 @@ settle() { sleep "${1:-0.3}"; }
 move_to() { geometry; xdotool mousemove $((WX + $1)) $((WY + $2)); settle 0.1; }
 click_at() { move_to "$1" "$2"; xdotool click "${3:-1}"; settle; }
 dblclick_at() { move_to "$1" "$2"; xdotool click --repeat 2 --delay 60 "${3:-1}"; settle; }
+# drag ELEMENT DX DY [BUTTON]: the button (the left one unless named) pressed
+# on the element, the pointer moved by DX, DY in four steps, the button released.
+drag() {
+  geometry
+  local x y i
+  read -r x y <<<"$(point "$1")"
+  x=$((WX + x)) y=$((WY + y))
+  xdotool mousemove "$x" "$y"; settle 0.1
+  xdotool mousedown "${4:-1}"
+  for i in 1 2 3 4; do xdotool mousemove $((x + $2 * i / 4)) $((y + $3 * i / 4)); settle 0.05; done
+  xdotool mouseup "${4:-1}"
+}
 # play_row N: plays the channel panel's row N (from 0) as a user would: a
 # double-click on the first row, or a click on it, the Down key N times and a
 # double-click below the rows, which plays the selection.

@@ -24,17 +24,6 @@ player_area() { shot >/dev/null; convert "$TMP/last.png" -crop "200x150+$((WX + 
 panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + lstLines_L + 1))+$((WY + lstLines_T + 1))" -depth 8 txt:- | md5sum; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# drag ELEMENT DX DY: the left button pressed on the element, moved, released.
-drag() {
-  geometry
-  local x y
-  read -r x y <<<"$(point "$1")"
-  x=$((WX + x)) y=$((WY + y))
-  xdotool mousemove "$x" "$y"; settle 0.1
-  xdotool mousedown 1
-  for i in 1 2 3 4; do xdotool mousemove $((x + $2 * i / 4)) $((y + $3 * i / 4)); settle 0.05; done
-  xdotool mouseup 1
-}
 # moved_to X Y: the window stands at X, Y.
 moved_to() { geometry; [ "$WX,$WY" = "$1,$2" ]; }
 
