@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "platform/qt/control_strip.h"
 #include "platform/qt/player_view.h"
 #include "playback/player/player_component.h"
+#include "tests/integration/event_wait.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
@@ -202,14 +202,7 @@ class PlayerTest : public ::testing::Test {
   // broken build from hanging, and is sized for a loaded two-core machine
   // running the sanitizer build.
   static bool waitFor(const std::function<bool()>& done, int limitMs = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-      if (t.elapsed() > limitMs) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QThread::msleep(2);
-    }
-    return true;
+    return tv::test::runEventsUntil(done, limitMs);
   }
 
   static void expectPlays(tv::PlayerComponent& p, const Colour& c) {

@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +24,7 @@
 #include <vector>
 
 #include "playback/player/player_component.h"
+#include "tests/integration/event_wait.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
@@ -159,14 +158,7 @@ class PlaylistPath : public ::testing::Test {
   }
 
   static bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-      if (t.elapsed() > limitMs) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QThread::msleep(2);
-    }
-    return true;
+    return tv::test::runEventsUntil(done, limitMs);
   }
 
   static bool showsGreen(const tv::PlayerComponent& p) {
