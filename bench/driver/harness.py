@@ -148,7 +148,9 @@ class Session:
         if not wait_until(30, lambda: self.quiet(["xdpyinfo"])):
             raise RuntimeError("Xvfb does not answer")
         self.spawn(["openbox", "--sm-disable"], "openbox", as_nobody=False)
-        if not wait_until(30, lambda: b"window" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])):
+        # Ready once it has set up the desktop (_NET_WORKAREA comes last): a
+        # window mapped before that is dropped by openbox's start-up.
+        if not wait_until(30, lambda: b"=" in self.output(["xprop", "-root", "_NET_WORKAREA"])):
             raise RuntimeError("openbox did not start")
 
     def start_sound(self):

@@ -69,7 +69,10 @@ stage_display() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   openbox --sm-disable >"$dir/openbox.log" 2>&1 &
   stage_track $!
-  if ! wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'; then
+  # Ready once it has set up the desktop (_NET_WORKAREA comes last), not at its
+  # first sign of life (_NET_SUPPORTING_WM_CHECK): a window mapped in between
+  # is dropped by openbox's start-up and never managed.
+  if ! wait_for 30 sh -c 'xprop -root _NET_WORKAREA | grep -q ='; then
     echo "openbox did not start: $(tail -3 "$dir/openbox.log")" >&2
     return 1
   fi
