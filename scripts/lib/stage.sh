@@ -39,10 +39,16 @@ wait_for() {
 # stage_isolated COMMAND...: replaces the shell with COMMAND in a private
 # network namespace (loopback up, so a channel server can own the program's
 # port) with a private X socket folder. Needs root.
+# The keymap folder is private too: Xvfb compiles its keymap to
+# /var/lib/xkb/server-N.xkm for its display number N, and servers in different
+# namespaces may all be :0, so two starting together raced for that one file
+# ("Failed to activate virtual core keyboard").
 stage_isolated() {
-  [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+  mkdir -p -m 1777 /tmp/.X11-unix
+  mkdir -p /var/lib/xkb
   exec unshare --net --mount --propagation private bash -c \
-    'ip link set lo up && mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec "$@"' stage "$@"
+    'ip link set lo up && mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix &&
+     mount -t tmpfs -o mode=755 tmpfs /var/lib/xkb && exec "$@"' stage "$@"
 }
 
 # stage_display DIR: Xvfb and openbox, their logs in DIR; exports DISPLAY and
