@@ -17,7 +17,7 @@ play() {
   click_on Texturl
   xdotool key ctrl+a BackSpace
   if [ "${2:-}" = paste ]; then
-    printf '%s' "$1" | xclip -selection clipboard
+    set_clipboard "$1" || fail "could not set the clipboard"
     xdotool key ctrl+v
   elif [ -n "$1" ]; then
     xdotool type --delay 15 "$1"

@@ -169,6 +169,13 @@ expect_pixel() {
 }
 alive() { kill -0 "$TELVANE_PID" 2>/dev/null; }
 server_saw() { grep -qF -- "$1" "$TMP/server.log"; }
+# set_clipboard TEXT: owns the clipboard with TEXT, once it can be read back.
+# xclip takes the selection in a child it forks, and the request reaches the
+# server only when that child next talks to it, after the command returned.
+set_clipboard() {
+  printf '%s' "$1" | xclip -selection clipboard
+  wait_for 15 sh -c 'xclip -o -selection clipboard | grep -qxF -- "$1"' clip "$1"
+}
 
 stage_display "$TMP" || fail "no display"
 # The program's fallback place for list.txt: never the real home.

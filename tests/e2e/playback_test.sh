@@ -7,8 +7,7 @@ start_telvane
 plate() { shot >/dev/null; convert "$TMP/last.png" -crop "130x14+$((WX + Label1_L + 1))+$((WY + Label1_T))" -depth 8 txt:- | md5sum; }
 geometry
 before=$(plate)
-printf 'something copied' | xclip -selection clipboard
-xclip -o -selection clipboard | grep -q 'something copied' || fail "could not set the clipboard"
+set_clipboard 'something copied' || fail "could not set the clipboard"
 
 click_on Image15
 wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
