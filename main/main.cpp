@@ -161,5 +161,14 @@ int main(int argc, char** argv) {
   tv::timingPoint("shown");
   app.resized();
   window.afterEvent();
-  return application.exec();
+  const int code = application.exec();
+  // The window is gone and nothing is left to write (the list is stored
+  // before its handler returns). An orderly teardown would keep the user
+  // waiting: libvlc plays out its sound buffer (most of a second) before its
+  // stop returns, a read may wait on the network, and the web engine waits
+  // for its processes. The process ends here instead; the sound server drops
+  // the stream, the bus the name, and the web engine's processes end with
+  // their parent.
+  std::fflush(nullptr);
+  std::_Exit(code);
 }

@@ -32,22 +32,27 @@ version=$("$APPDIR/telvane" --version) || fail "--version did not exit 0"
 grep -q 'no-such-option' "$TMP/bad.txt" || fail "an unknown option was not named: $(cat "$TMP/bad.txt")"
 [ "$(windows)" = 0 ] || fail "a window appeared for --version or --help"
 
+# The player's own status says when a picture plays (MPRIS reads Playing from
+# the moment a stream starts to open).
+export QT_LOGGING_RULES="telvane.player.info=true"
+plays() { [ "$(grep -c '^telvane.player: status Playing' "$TMP/telvane.log")" -ge "$1" ]; }
 start_server
 dbus-monitor --session "type='signal',path='$path',interface='org.freedesktop.DBus.Properties'" \
   >"$TMP/signals.txt" 2>&1 &
 stage_track $!
 launch_telvane "$base/Red.asx"
 wait_for 15 server_saw 'GET /tesmo/norvelasx/Red.asx' || fail "telvane URL did not play the address"
-wait_for 20 status_is Playing || fail "the address is not Playing: $(get PlaybackStatus)"
+wait_for 20 plays 1 || fail "the address does not play"
+status_is Playing || fail "the address is not Playing over MPRIS: $(get PlaybackStatus)"
 server_saw 'GET /tesmo/kestrix.asx' && fail "the start-up stream played besides the address given"
 get Metadata | grep -qF "\"$base/Red.asx\"" || fail "no xesam:url for the address: $(get Metadata)"
 get Metadata | grep -A1 '"xesam:title"' | grep -qF "Red.asx" || fail "a typed address is not its title: $(get Metadata)"
 
 # A second start: its address plays in the first window, and it ends.
 first=$TELVANE_PID
-timeout 20 "$APPDIR/telvane" "$base/Green WMV.asx" >"$TMP/second.log" 2>&1 ||
+timeout 20 "$APPDIR/telvane" "$base/Night Movies.asx" >"$TMP/second.log" 2>&1 ||
   fail "the second start did not end well: $(cat "$TMP/second.log")"
-wait_for 15 server_saw 'GET /tesmo/norvelasx/Green%20WMV.asx' || fail "the second start's address did not play"
+wait_for 15 server_saw 'GET /tesmo/norvelasx/Night%20Movies.asx' || fail "the second start's address did not play"
 alive || fail "the first Telvane ended"
 [ "$(windows)" = 1 ] || fail "$(windows) windows, not one"
 [ "$(names)" = 1 ] || fail "$(names) MPRIS names for Telvane, not one"
@@ -55,14 +60,18 @@ call org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:Ca
   fail "CanRaise is not true"
 
 # OpenUri plays as typed; going from one channel to another reads Playing throughout.
-wait_for 30 status_is Playing || fail "the second address is not Playing: $(get PlaybackStatus)"
+wait_for 30 plays 2 || fail "the second address does not play"
 : >"$TMP/signals.txt"
-call $iface.OpenUri "string:$base/Night Movies.asx" >/dev/null || fail "OpenUri was refused"
-wait_for 15 server_saw 'GET /tesmo/norvelasx/Night%20Movies.asx' || fail "OpenUri did not play"
-wait_for 15 grep -qF 'Night%20Movies.asx' "$TMP/signals.txt" || fail "no new Metadata for OpenUri"
+morning='ข่าวเช้า.asx'
+morning_wire='%E0%B8%82%E0%B9%88%E0%B8%B2%E0%B8%A7%E0%B9%80%E0%B8%8A%E0%B9%89%E0%B8%B2.asx'
+call $iface.OpenUri "string:$base/$morning" >/dev/null || fail "OpenUri was refused"
+wait_for 15 server_saw "GET /tesmo/norvelasx/$morning_wire" || fail "OpenUri did not play"
+wait_for 15 grep -qF "$morning_wire" "$TMP/signals.txt" || fail "no new Metadata (xesam:url) for OpenUri"
+wait_for 20 plays 3 || fail "the address given to OpenUri does not play"
 call $iface.OpenUri "string:$base/Red.asx" >/dev/null
 wait_for 15 sh -c "grep -c 'norvelasx/Red.asx' '$TMP/server.log' | grep -qx 2" || fail "the second OpenUri did not play"
-wait_for 20 status_is Playing || fail "not Playing after the change: $(get PlaybackStatus)"
+wait_for 20 plays 4 || fail "the last address does not play"
+status_is Playing || fail "not Playing after the change: $(get PlaybackStatus)"
 grep -qF 'string "Stopped"' "$TMP/signals.txt" && fail "a change of channel said Stopped: $(grep -B3 Stopped "$TMP/signals.txt")"
 
 # Muted is volume 0 to the desktop.
