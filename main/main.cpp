@@ -166,9 +166,10 @@ int main(int argc, char** argv) {
   // before its handler returns). An orderly teardown would keep the user
   // waiting: libvlc plays out its sound buffer (most of a second) before its
   // stop returns, a read may wait on the network, and the web engine waits
-  // for its processes. The process ends here instead; the sound server drops
-  // the stream, the bus the name, and the web engine's processes end with
-  // their parent.
+  // for its processes. The process ends here instead, once the answer to a
+  // Quit is out; the sound server drops the stream, the bus the name, and the
+  // web engine's processes end with their parent.
+  if (name == tv::MprisName::Ours) tv::flushSessionBus();
   std::fflush(nullptr);
   std::_Exit(code);
 }

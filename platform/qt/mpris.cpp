@@ -225,6 +225,16 @@ QString handOverToRunning(const QString& address) {
   return call(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise"), {});
 }
 
+void flushSessionBus() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  // Messages go out in order: once the bus has answered this, all before it are out.
+  bus.call(
+      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                     QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+      QDBus::Block, 200);
+}
+
 Mpris::Mpris(PlayerComponent& player, std::function<MprisTrack()> track, MprisDesktop desktop, QObject* parent)
     : QObject(parent), desktop_(std::move(desktop)) {
   new RootAdaptor(this, desktop_);

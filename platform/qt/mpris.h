@@ -44,6 +44,11 @@ MprisName claimMprisName();
 // player not yet on the bus). Returns "" on success, else why it failed.
 QString handOverToRunning(const QString& address);
 
+// Returns once what this process sent on the session bus has gone out (the
+// answer to a Quit, a last PropertiesChanged): one round trip to the bus, at
+// most 200 ms; none without a bus. For a process about to end at once.
+void flushSessionBus();
+
 class Mpris : public QObject {
   Q_OBJECT
  public:

@@ -48,16 +48,21 @@ server_saw 'GET /tesmo/kestrix.asx' && fail "the start-up stream played besides 
 get Metadata | grep -qF "\"$base/Red.asx\"" || fail "no xesam:url for the address: $(get Metadata)"
 get Metadata | grep -A1 '"xesam:title"' | grep -qF "Red.asx" || fail "a typed address is not its title: $(get Metadata)"
 
-# A second start: its address plays in the first window, and it ends.
+# A second start: its address plays in the first window, which comes up, and it ends.
 first=$TELVANE_PID
+viewable() { xwininfo -id "$WID" | grep -q IsViewable; }
+xdotool windowminimize "$WID"
+wait_for 10 sh -c "! xwininfo -id $WID | grep -q IsViewable" || fail "the window could not be minimised"
 timeout 20 "$APPDIR/telvane" "$base/Night Movies.asx" >"$TMP/second.log" 2>&1 ||
   fail "the second start did not end well: $(cat "$TMP/second.log")"
 wait_for 15 server_saw 'GET /tesmo/norvelasx/Night%20Movies.asx' || fail "the second start's address did not play"
 alive || fail "the first Telvane ended"
+wait_for 10 viewable || fail "the second start did not raise the window"
 [ "$(windows)" = 1 ] || fail "$(windows) windows, not one"
 [ "$(names)" = 1 ] || fail "$(names) MPRIS names for Telvane, not one"
-call org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:CanRaise | grep -q 'true' ||
-  fail "CanRaise is not true"
+for can in CanRaise CanQuit; do
+  get $can org.mpris.MediaPlayer2 | grep -q 'true' || fail "$can is not true"
+done
 
 # OpenUri plays as typed; going from one channel to another reads Playing throughout.
 wait_for 30 plays 2 || fail "the second address does not play"
