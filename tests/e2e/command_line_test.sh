@@ -8,7 +8,6 @@ if [ -n "${TV_E2E_INSIDE:-}" ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   exec dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"
-[ -n "${TV_TRACE:-}" ] && set -x
 
 dest=org.mpris.MediaPlayer2.telvane
 path=/org/mpris/MediaPlayer2
@@ -31,6 +30,7 @@ version=$("$APPDIR/telvane" --version) || fail "--version did not exit 0"
 "$APPDIR/telvane" --no-such-option 2>"$TMP/bad.txt" && fail "an unknown option was accepted"
 grep -q 'no-such-option' "$TMP/bad.txt" || fail "an unknown option was not named: $(cat "$TMP/bad.txt")"
 [ "$(windows)" = 0 ] || fail "a window appeared for --version or --help"
+[ "$(names)" = 0 ] || fail "--version or --help took the MPRIS name"
 
 # The player's own status says when a picture plays (MPRIS reads Playing from
 # the moment a stream starts to open).
