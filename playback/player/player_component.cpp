@@ -359,7 +359,10 @@ void PlayerComponent::pause() {
   if (state() == State::Playing) togglePause();
 }
 
+// The picture goes with the stream: a stopped player shows black, not its
+// last frame, and no frame still on its way from the old input is shown.
 void PlayerComponent::stop() {
+  frames_.reset(ticket_ + 1);
   session_.stop();
   rearm();
 }

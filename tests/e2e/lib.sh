@@ -7,6 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/stage.sh"
 
 if [ -z "${TV_E2E_INSIDE:-}" ]; then
   export TV_E2E_INSIDE=1
+  # One Telvane per session bus: tests side by side must never meet on the
+  # caller's bus. A test that wants one starts its own (dbus-run-session).
+  unset DBUS_SESSION_BUS_ADDRESS
   stage_isolated bash "$0" "$@"
 fi
 
@@ -46,10 +49,10 @@ stop_server() {
   wait "$SERVER_PID" 2>/dev/null || true
 }
 
-# start_telvane: a copy of the program in a folder of its own, which is where it writes list.txt.
+# start_telvane [ARGS...]: a copy of the program in a folder of its own, which is where it writes list.txt.
 start_telvane() {
   place_telvane
-  launch_telvane
+  launch_telvane "$@"
 }
 # place_telvane: copies the program (and its banner library) into $APPDIR.
 place_telvane() {
@@ -58,10 +61,10 @@ place_telvane() {
   [ -n "${BANNER_LIB:-}" ] && [ -f "$BANNER_LIB" ] && cp "$BANNER_LIB" "$APPDIR/"
   return 0
 }
-# launch_telvane: runs the program already in $APPDIR and waits for its window.
+# launch_telvane [ARGS...]: runs the program already in $APPDIR with ARGS and waits for its window.
 # TELVANE_WRAP, when set, is a command line the program runs under (strace ...).
 launch_telvane() {
-  ${TELVANE_WRAP:-} "$APPDIR/telvane" >"$TMP/telvane.log" 2>&1 &
+  ${TELVANE_WRAP:-} "$APPDIR/telvane" "$@" >"$TMP/telvane.log" 2>&1 &
   TELVANE_PID=$!
   stage_track "$TELVANE_PID"
   WID=""

@@ -15,13 +15,17 @@ get() { call org.freedesktop.DBus.Properties.Get string:$iface "string:$1"; }
 status_is() { get PlaybackStatus | grep -q "string \"$1\""; }
 title_is() { get Metadata | grep -A1 '"xesam:title"' | grep -qF "string \"$1\""; }
 
+# The player's own status says when the picture plays: MPRIS reads Playing
+# from the moment a stream starts to open.
+export QT_LOGGING_RULES="telvane.player.info=true"
 dbus-monitor --session "type='signal',path='$path',interface='org.freedesktop.DBus.Properties'" \
   >"$TMP/signals.txt" 2>&1 &
 stage_track $!
 start_server
 start_telvane
 
-wait_for 20 status_is Playing || fail "the start-up stream is not Playing over MPRIS: $(get PlaybackStatus)"
+wait_for 20 grep -qx 'telvane.player: status Playing' "$TMP/telvane.log" || fail "the start-up stream does not play"
+status_is Playing || fail "the start-up stream is not Playing over MPRIS: $(get PlaybackStatus)"
 title_is Telvane || fail "the title is not the name plate's text: $(get Metadata)"
 call org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:Identity | grep -q '"Telvane"' ||
   fail "no Identity"

@@ -453,8 +453,19 @@ TEST_F(PlayerTest, StripButtonsAndKeysPauseStopPlayAndMute) {
   click(l.stop);
   EXPECT_EQ(player.state(), State::Stopped);
   EXPECT_EQ(player.statusText(), "Stopped");
+  // Stopped is black, not the last picture, and stays so while libvlc stops.
+  const auto picture = [&] {
+    QImage canvas(area, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    view.paint(p, QRect(QPoint(), area));
+    return canvas.pixel(l.video.center());
+  };
+  waitFor([] { return false; }, 200);
+  EXPECT_EQ(picture(), qRgb(0, 0, 0));
   click(l.playPause);
   expectPlays(player, kGreen);
+  EXPECT_TRUE(near(picture(), kGreen));
 
   click(l.mute);
   EXPECT_TRUE(player.muted());
