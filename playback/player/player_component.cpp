@@ -138,19 +138,20 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
     const Failure refused{refusalCause(route.refusal)};
     return report(ticket, [this, ticket, refused] { session_.onError(ticket, refused); });
   }
-  // A server's mms:// stream is ASF; no other reader may look at its bytes.
+  // The address goes on as it stands: making it valid on the wire is the
+  // workers' job (a name of megabytes would hold up the UI thread).
   const bool byPlayer = route.route == StreamRoute::Player;
-  const std::string wire = wireUrl(route.address);
-  toEngine([this, ticket, byPlayer, wire, typed] {
+  toEngine([this, ticket, typed, byPlayer, address = byPlayer ? std::move(route.address) : std::string()] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
     engine_->stop();
     frames_.accept(ticket);
-    if (byPlayer) engine_->play(wire, ticket, typed ? "" : "asf");
+    // A server's mms:// stream is ASF; no other reader may look at its bytes.
+    if (byPlayer) engine_->play(wireUrl(address), ticket, typed ? "" : "asf");
   });
   if (byPlayer) return;
-  network_->post([this, wire, ticket, cancel = cancel_] {
+  network_->post([this, address = std::move(route.address), ticket, cancel = cancel_] {
     if (ticket != latestTicket_) return;
-    OpenedAddress opened = openAddress(wire, *opener_, cancel);
+    OpenedAddress opened = openAddress(wireUrl(address), *opener_, cancel);
     if (ticket != latestTicket_) return;
     switch (opened.kind) {
       case OpenedAddress::Kind::Media: {
