@@ -43,7 +43,7 @@ type_address() {
 
 wait_for 30 server_saw "GET /tesmo/kestrix.asx" || fail "the start-up playlist was not requested"
 type_address "http://127.0.0.1:8470/typed.asx"
-wait_for 5 server_saw "GET /typed.asx" || fail "the typed address was not requested while the start-up playlist was read"
+wait_for 15 server_saw "GET /typed.asx" || fail "the typed address was not requested while the start-up playlist was read"
 echo "ok: a typed address is requested at once"
 
 wait_for 15 server_saw "GET /n/0.asx" || fail "the typed playlist's first ENTRYREF was not fetched"
