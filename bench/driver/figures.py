@@ -147,3 +147,13 @@ def sizing_model(build):
     rows = json.loads(out)["benchmarks"]
     median = next(r for r in rows if r.get("aggregate_name") == "median")
     return median["per_step"] * 1e6
+
+
+def playlist_read(build):
+    """The playlist reader at its size cap: CPU ms of the slowest once-quadratic
+    shape and of ordinary tags (the last benchmark), medians of three."""
+    out = subprocess.run([os.path.join(build, "bench", "bench_playlist_read"), "--benchmark_format=json",
+                          "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"],
+                         check=True, capture_output=True, text=True).stdout
+    medians = [r["cpu_time"] for r in json.loads(out)["benchmarks"] if r.get("aggregate_name") == "median"]
+    return max(medians[:-1]), medians[-1]

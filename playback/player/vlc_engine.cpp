@@ -245,6 +245,11 @@ void VlcEngine::setVolume(int percent) {
   if (player_) libvlc_audio_set_volume(player_, percent);
 }
 
+int VlcEngine::volume() const {
+  const int applied = player_ ? libvlc_audio_get_volume(player_) : -1;
+  return applied >= 0 ? applied : volume_;
+}
+
 void VlcEngine::setMuted(bool muted) {
   muted_ = muted;
   if (player_) libvlc_audio_set_mute(player_, muted ? 1 : 0);

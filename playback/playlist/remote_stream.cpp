@@ -11,10 +11,7 @@ void Cancellation::cancel() {
   for (const auto& [id, wake] : wakes_) wake();
 }
 
-bool Cancellation::cancelled() const {
-  std::lock_guard lock(mutex_);
-  return cancelled_;
-}
+bool Cancellation::cancelled() const { return cancelled_; }
 
 int Cancellation::watch(std::function<void()> wake) {
   std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 // the stream scheme rule to each. Qt-free.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,7 +30,7 @@ class Cancellation {
 
  private:
   mutable std::mutex mutex_;
-  bool cancelled_ = false;
+  std::atomic<bool> cancelled_{false};  // read without the lock: readers ask at every step
   int nextId_ = 0;
   std::vector<std::pair<int, std::function<void()>>> wakes_;
 };
