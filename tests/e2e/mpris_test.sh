@@ -42,9 +42,10 @@ get Volume | grep -q 'double 0.3' || fail "the volume is not 0.3: $(get Volume)"
 grep -q 'double 0.3' "$TMP/signals.txt" || fail "no PropertiesChanged for the volume"
 
 # A channel from the panel: its name on the plate is the title.
+empty=$(panel)
 click_on Image15
 wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-settle
+wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
 dblclick_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"
 wait_for 15 title_is 'ช่องหนึ่ง' || fail "the title is not the channel's name: $(get Metadata)"
 grep -qF 'string "ช่องหนึ่ง"' "$TMP/signals.txt" || fail "no PropertiesChanged for the title"
