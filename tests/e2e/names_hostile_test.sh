@@ -67,7 +67,11 @@ answers_drag "the huge name selected"
 move_to "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
 wait_for 15 tooltip_shown || fail "the huge name's tooltip did not show"
 answers_drag "the huge name's tooltip"
+plate() { region $((Label1_L + 1)) "$Label1_T" 130 14; }
+unplayed=$(plate)
 dblclick_at "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
+plate_changed() { [ "$(plate)" != "$unplayed" ]; }
+wait_for 15 plate_changed || fail "the huge name did not reach the name plate"
 answers_drag "the huge name played"
 alive || fail "the program ended"
 exit 0

@@ -21,12 +21,16 @@ EOF
 }
 old_list() { mkdir -p "$APPDIR"; printf 'Old One\r\nOld Two\r\n' >"$APPDIR/list.txt"; cp "$APPDIR/list.txt" "$TMP/old.txt"; }
 player_area() { region 100 100 200 150; }
+# banner_up N: the web engine has put the banner's page in place N times (it
+# then asks for the page's icon): the program is past its start.
+banner_up() { [ "$(grep -c 'GET /favicon.ico' "$TMP/server.log")" -ge "$1" ]; }
 
 # --- A list that arrives one byte every half second, for 40 s.
 serve '{"body": "Trickled One\r\nTrickled Two\r\nTrickled Three\r\n", "trickle": [1, 0.5]}'
 old_list
 place_telvane
 launch_telvane
+wait_for 30 banner_up 1 || fail "trickle: the banner's page was never asked for"
 click_on Image15
 wait_for 10 server_saw 'GET /tesmo/list.txt' || fail "trickle: the request did not arrive"
 # The picture goes on changing while the list arrives.
@@ -59,6 +63,7 @@ xdotool click 1
 ends_at_once exit
 # So does the window manager's close (openbox: Alt+F4 on the focused window).
 launch_telvane
+wait_for 30 banner_up 2 || fail "close: the banner's page was never asked for"
 click_on Image15
 wait_for 10 sh -c "[ \$(grep -c 'GET /tesmo/list.txt' '$TMP/server.log') -ge 2 ]" || fail "close: the request did not arrive"
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
