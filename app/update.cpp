@@ -44,19 +44,19 @@ Loaded readBack(const std::string& path, std::string downloaded, const Stored& s
   return {std::move(back.bytes), {}};
 }
 
-// Steps 8 to 13, when the download has ended. Nothing more happens once the
-// program is ending: the exit button may have been pressed while the document
+// The rest of the update, when the download has ended. Nothing more happens
+// once the program is ending: the exit button may have been pressed while the document
 // was arriving, and then nothing is written and nothing is said.
 void finishUpdate(Context& c, const std::string& address, Download download) {
   if (c.system.ending()) return;
   Form& f = c.Form1;
-  // 7. Store only a document that arrived: a failed fetch leaves an existing
+  // Store only a document that arrived: a failed fetch leaves an existing
   // list.txt as it was. An empty document is an empty list and is stored like
   // any other. Where the program's folder takes no new file (an installed
   // program), the list goes to the user's data folder instead.
   Stored stored;
   if (download.ok) stored = storeList(f["txtFile1"].Text, dataListPath(c.system.dataPath()), download.bytes);
-  // 8-9. Unlock and restore the pointer before anything is said to the user.
+  // Unlock and restore the pointer before anything is said to the user.
   f["txtFile1"].Enabled = true;
   f["txtURL"].Enabled = true;
   c.system.setMousePointer(0);
@@ -69,7 +69,7 @@ void finishUpdate(Context& c, const std::string& address, Download download) {
     return;
   }
 
-  // 10-13. Read the list back from the file and append its lines to the panel.
+  // Read the list back from the file and append its lines to the panel.
   f["txtFile"].Text = stored.inDataFolder ? stored.path : listPath(c.system.appPath());
   const Loaded list = readBack(f["txtFile"].Text, std::move(download.bytes), stored);
   Element& panel = f["lstLines"];
@@ -81,17 +81,17 @@ void finishUpdate(Context& c, const std::string& address, Download download) {
 
 void Image15_Click(Context& c, const MouseArgs&) {
   Form& f = c.Form1;
-  // 1. The pressed look; the button stays like this, so the update runs once.
+  // The pressed look; the button stays like this, so the update runs once.
   showDone(f);
-  // 2-3. Where the list goes; the boxes are locked while it is fetched.
+  // Where the list goes; the boxes are locked while it is fetched.
   f["txtFile1"].Text = listPath(c.system.appPath());
   f["txtFile1"].Enabled = false;
   f["txtURL"].Enabled = false;
-  // 4-5. The hourglass, and the events pending now run before the download.
+  // The hourglass, and the events pending now run before the download.
   c.system.setMousePointer(11);
   c.system.doEvents();
   if (c.system.ending()) return;
-  // 6. The download runs while the window goes on painting and taking input;
+  // The download runs while the window goes on painting and taking input;
   // the rest of the update follows when it has ended.
   const std::string address = f["txtURL"].Text;
   c.inetDownload.OpenURL(address, 1,

@@ -23,8 +23,8 @@ class Cancellation {
   void cancel();
   bool cancelled() const;
 
-  // `wake` is called (under a lock) when cancel() comes; the returned id
-  // removes it again. Any thread.
+  // `wake` is called (under a lock) when cancel() comes, or at once when it
+  // came already; the returned id removes it again. Any thread.
   int watch(std::function<void()> wake);
   void unwatch(int id);
 

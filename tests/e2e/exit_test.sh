@@ -30,12 +30,13 @@ wait_for 30 pgrep -P "$TELVANE_PID" || fail "no web engine process"
 helpers=$(pgrep -P "$TELVANE_PID" | tr '\n' ' ')
 
 # The pointer on the button first: it lights up, then acts on the click.
+exit_button() { region "$Image3_L" "$Image3_T" "$Image3_W" "$Image3_H"; }
+unlit=$(exit_button)
 move_on Image3
-settle
+wait_for 15 sh -c '[ "$1" != "$2" ]' lit "$unlit" "$(exit_button)" || true
 now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 # The button acts on the release; xdotool's click would wait on its own after it.
 xdotool mousedown 1
-settle 0.1
 clicked=$(now_ms)
 xdotool mouseup 1
 window_gone="" sound_gone="" ended=""

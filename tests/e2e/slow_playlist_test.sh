@@ -35,9 +35,8 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 type_address() {
   click_on Picture1
   click_on Texturl
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 15 "$1"
-  settle
+  keys_in ctrl+a BackSpace
+  type_in "$1"
   click_on Picture2
 }
 
