@@ -8,8 +8,9 @@ int ChannelListModel::rowCount(const QModelIndex& parent) const { return parent.
 
 QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
-  // The delegate elides what it is given, but shapes all of it first.
-  return displayText(list_.List[static_cast<std::size_t>(index.row())]);
+  // The delegate elides what it is given, but shapes all of it first; only
+  // the part that can show is read (and decoded) from a long name.
+  return displayText(list_.List.at(static_cast<std::size_t>(index.row()), kShownBytes + 1));
 }
 
 void ChannelListModel::follow() {

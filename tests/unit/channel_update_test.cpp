@@ -17,6 +17,7 @@
 
 #include "app/update.h"
 #include "skin/build_form.h"
+#include "tests/support/entries.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
@@ -139,13 +140,16 @@ TEST_F(ChannelUpdate, RunsItsStepsInOrderAndReplacesTheFile) {
           "pointer 11 | " + before,
           "doEvents | " + before,
           "OpenURL " + kAddress + " 1 | " + before,
-          // Stored and unlocked before the hourglass goes; read back only after.
+          // Stored aside with the hourglass showing, then unlocked; read back
+          // aside only after the hourglass has gone.
+          "aside | " + before,
           "pointer 0 | " + after,
           "appPath | " + after,
+          "aside | 14+ 15- f1+ url+ txtFile1='$D/list.txt' txtFile='$D/list.txt' panel=1 disk=" + escaped(bytes),
       }));
   EXPECT_EQ(slurp(dir() / "list.txt"), bytes);
   EXPECT_EQ(form["txtFile"].Text, at("list.txt"));
-  EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "ช่อง 1", "", " Two "}));
+  EXPECT_EQ(tv::test::entries(form["lstLines"].List), (Names{"earlier", "ช่อง 1", "", " Two "}));
   EXPECT_TRUE(done());
   EXPECT_EQ(system.pointer, 0);
   EXPECT_TRUE(system.errors.empty());
@@ -159,7 +163,7 @@ TEST_F(ChannelUpdate, EmptyDocumentIsStoredAndAddsNothing) {
   click();
   EXPECT_TRUE(fs::is_regular_file(dir() / "list.txt"));
   EXPECT_EQ(fs::file_size(dir() / "list.txt"), 0u);
-  EXPECT_EQ(form["lstLines"].List, Names{"earlier"});
+  EXPECT_EQ(tv::test::entries(form["lstLines"].List), Names{"earlier"});
   EXPECT_TRUE(done());
   EXPECT_TRUE(system.errors.empty());
 }
@@ -173,7 +177,7 @@ TEST_F(ChannelUpdate, LoadsTheFileNamedForReading) {
   click();
   EXPECT_EQ(form["txtFile"].Text, at("other/list.txt"));
   EXPECT_EQ(slurp(dir() / "list.txt"), "A\r\n");
-  EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "X"}));
+  EXPECT_EQ(tv::test::entries(form["lstLines"].List), (Names{"earlier", "X"}));
 }
 
 // An installed program's folder takes no new file: the list goes to the
@@ -186,7 +190,7 @@ TEST_F(ChannelUpdate, StoresInTheDataFolderWhereTheProgramsFolderRefuses) {
   EXPECT_EQ(form["txtFile1"].Text, "/sys/list.txt");
   EXPECT_EQ(form["txtFile"].Text, at("data/telvane/list.txt"));
   EXPECT_EQ(slurp(dir() / "data" / "telvane" / "list.txt"), "A\r\nB");
-  EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "A", "B"}));
+  EXPECT_EQ(tv::test::entries(form["lstLines"].List), (Names{"earlier", "A", "B"}));
   EXPECT_TRUE(done());
 }
 
@@ -234,10 +238,10 @@ TEST_P(ChannelUpdateFailure, TellsTheUserAndKeepsRunning) {
 
   if (f.downloads) {
     // The channels are not lost because the file failed.
-    EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "A", "B"}));
+    EXPECT_EQ(tv::test::entries(form["lstLines"].List), (Names{"earlier", "A", "B"}));
     EXPECT_TRUE(done());
   } else {
-    EXPECT_EQ(form["lstLines"].List, Names{"earlier"});
+    EXPECT_EQ(tv::test::entries(form["lstLines"].List), Names{"earlier"});
     EXPECT_TRUE(ready()) << "the user cannot try again";
   }
   if (f.readFolder) {
@@ -274,7 +278,7 @@ class ChannelUpdateButton : public ChannelServices {
   void press() { app.router().press(1, 0, x, y); }
   void release() { app.router().release(1, 0, x, y); }
   const tv::Element* captured() { return app.router().captured(); }
-  const Names& panel() { return app.form()["lstLines"].List; }
+  Names panel() { return tv::test::entries(app.form()["lstLines"].List); }
 
   tv::App app{system, player, downloader, tv::test::kHost};
   float x = 0, y = 0;
