@@ -1,5 +1,6 @@
 // The channel list file on disk: replacing it whole and reading it back.
-// Plain POSIX calls on the caller's thread (the UI thread); both block.
+// Plain POSIX calls on the caller's thread; both block (the update runs them
+// on a thread of its own).
 #pragma once
 
 #include <optional>

@@ -66,6 +66,8 @@ class FakeSystem : public WindowSystem {
   void runAside(AsideWork work, std::function<void()> done) override {
     log_.add("aside");
     auto job = [this, work = std::move(work), done = std::move(done)] {
+      // As the program's own thread: work not begun when the program ends is dropped.
+      if (ended) return;
       const std::atomic<bool> stop{false};
       work(stop);
       if (!ended) done();

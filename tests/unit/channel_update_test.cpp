@@ -263,6 +263,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "could not be saved to /sys/list.txt: ", ", nor to /sys/telvane: ", "/sys"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A click on the exit button, lit up first by the pointer over it.
+void pressExit(tv::App& app) {
+  const tv::Element& exit = app.form()["Image24"];
+  const float ex = exit.Left + exit.Width / 2, ey = exit.Top + exit.Height / 2;
+  app.router().move(0, 0, ex, ey);
+  app.router().press(1, 0, ex, ey);
+  app.router().release(1, 0, ex, ey);
+}
+
 // The button through the real pointer router and routing table, as the user
 // presses it after the program has started.
 class ChannelUpdateButton : public ChannelServices {
@@ -355,6 +364,44 @@ TEST_F(ChannelUpdateButton, TheWindowTakesInputWhileTheListArrives) {
   EXPECT_TRUE(app.form()["txtURL"].Enabled);
 }
 
+// The file work runs aside: until it is done the hourglass shows, the boxes
+// stay locked and the panel is as it was; the exit button meanwhile ends the
+// program there, with nothing listed and nothing said.
+TEST_F(ChannelUpdateButton, TheFileWorkRunsAsideAndExitStopsIt) {
+  system.holdAside = true;
+  downloader.answers = {tv::Download{true, "A\r\nB\r\n", {}}};
+  press();
+  release();
+  ASSERT_EQ(system.aside.size(), 1u);
+  EXPECT_EQ(system.pointer, 11);
+  EXPECT_FALSE(app.form()["txtFile1"].Enabled);
+  EXPECT_TRUE(panel().empty());
+  // The store is done; reading back and splitting run aside in turn.
+  auto store = std::move(system.aside.front());
+  system.aside.clear();
+  store();
+  ASSERT_EQ(system.aside.size(), 1u);
+  EXPECT_EQ(slurp(dir() / "list.txt"), "A\r\nB\r\n");
+  EXPECT_EQ(system.pointer, 0);
+  EXPECT_TRUE(panel().empty());
+  ASSERT_TRUE(system.finishAside());
+  EXPECT_EQ(panel(), (Names{"A", "B"}));
+
+  // Once more, with the exit before the store begins: nothing is written.
+  downloader.answers = {tv::Download{true, "C\r\n", {}}};
+  tv::App again{system, player, downloader, tv::test::kHost};
+  again.load();
+  const tv::Element& b = again.form()["Image15"];
+  again.router().press(1, 0, b.Left + b.Width / 2, b.Top + b.Height / 2);
+  again.router().release(1, 0, b.Left + b.Width / 2, b.Top + b.Height / 2);
+  pressExit(again);
+  ASSERT_TRUE(system.ended);
+  system.finishAside();
+  EXPECT_TRUE(again.form()["lstLines"].List.empty());
+  EXPECT_TRUE(system.errors.empty());
+  EXPECT_EQ(slurp(dir() / "list.txt"), "A\r\nB\r\n");
+}
+
 // A press on the pressed button that outlasts a failed download: the
 // release leaves the button ready, and the user can try again.
 TEST_F(ChannelUpdateButton, APressHeldThroughAFailureLeavesTheButtonReady) {
@@ -374,15 +421,6 @@ TEST_F(ChannelUpdateButton, APressHeldThroughAFailureLeavesTheButtonReady) {
   EXPECT_EQ(downloader.calls, 2u);
   EXPECT_EQ(panel(), Names{"A"});
   EXPECT_TRUE(done());
-}
-
-// A click on the exit button, lit up first by the pointer over it.
-void pressExit(tv::App& app) {
-  const tv::Element& exit = app.form()["Image24"];
-  const float ex = exit.Left + exit.Width / 2, ey = exit.Top + exit.Height / 2;
-  app.router().move(0, 0, ex, ey);
-  app.router().press(1, 0, ex, ey);
-  app.router().release(1, 0, ex, ey);
 }
 
 // The exit button while the list arrives, or among the events the pump runs
