@@ -67,6 +67,20 @@ void ChannelListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   verticalScrollBar()->setValue(to);
 }
 
+void ChannelListView::keyboardSearch(const QString& search) {
+  const int count = rows();
+  if (count == 0 || search.isEmpty()) return;
+  const QModelIndex current = currentIndex();
+  const qint64 from = current.isValid() ? current.row() + 1 : 0;
+  for (qint64 i = 0; i < std::min(count, kSearchRows); ++i) {
+    const QModelIndex index = model()->index(static_cast<int>((from + i) % count), 0, rootIndex());
+    if (!index.data().toString().startsWith(search, Qt::CaseInsensitive)) continue;
+    setCurrentIndex(index);
+    scrollTo(index);
+    return;
+  }
+}
+
 QModelIndex ChannelListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const int count = rows();
   if (count == 0) return {};

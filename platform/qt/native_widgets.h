@@ -30,6 +30,11 @@ class ChannelListView : public QAbstractItemView {
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex indexAt(const QPoint& point) const override;
+  // A typed letter selects the next row whose name starts with it, among the
+  // next kSearchRows rows: the toolkit's own search reads every row, which in
+  // a list of millions would hold the window for seconds.
+  void keyboardSearch(const QString& search) override;
+  static constexpr int kSearchRows = 20000;
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

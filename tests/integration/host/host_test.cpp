@@ -124,6 +124,23 @@ TEST_F(Host, PanelInputReachesItsHandlersOnce) {
   EXPECT_EQ(count("URL "), 2);
 }
 
+// A typed letter selects the next channel whose name starts with it, wrapping
+// round to the top; what is selected is what a double-click plays.
+TEST_F(Host, ALetterSelectsTheNextNameStartingWithIt) {
+  for (const char* name : {"Alpha", "Beta", "bravo", "Cinema"}) app.form()["lstLines"].AddItem(name);
+  window.afterEvent();
+  QAbstractItemView* view = list();
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  const std::pair<const char*, int> typed[] = {{"b", 1}, {"b", 2}, {"b", 1}, {"a", 0}, {"x", 0}};
+  for (const auto& [key, row] : typed) {
+    QTest::keyClicks(view, key);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    EXPECT_EQ(app.form()["lstLines"].ListIndex, row) << "after " << key;
+  }
+  EXPECT_EQ(count("URL "), 0);
+}
+
 // Faces of the glyphs that draw `text` in `font`, fallbacks included.
 QStringList facesOf(const QString& text, const QFont& font, qreal* lineHeight = nullptr) {
   QTextLayout layout(text, font);
