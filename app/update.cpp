@@ -87,7 +87,7 @@ void finishUpdate(Context& c, const std::string& address, Download download) {
   if (c.system.ending()) return;
   Form& f = c.Form1;
   if (!download.ok) {
-    // 7 stores only a document that arrived: a failed fetch leaves an
+    // Only a document that arrived is stored: a failed fetch leaves an
     // existing list.txt as it was. Ready again, so that the user can try once more.
     unlock(c);
     showReady(f);
