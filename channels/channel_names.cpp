@@ -43,7 +43,6 @@ std::string ChannelNames::at(std::size_t i, std::size_t maxBytes) const {
   const std::string_view name = head.substr(0, lineAt(head, 0).end);
   if (encoding_ == ListEncoding::Utf8) return std::string(name);
   std::string out;
-  out.reserve(name.size() * 3);
   appendCodePage874(name, out);
   if (out.size() > maxBytes) out.resize(maxBytes);
   return out;

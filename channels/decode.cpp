@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -33,12 +34,20 @@ std::string byteAsUtf8(iconv_t cd, unsigned char byte) {
 }
 
 // The code page has one character per byte, so it is read once into a table
-// of 256 texts; a name then decodes without iconv, on any thread.
+// of 256 texts of at most three bytes; a name then decodes without iconv, on
+// any thread, at about a byte a nanosecond (a 50 MB name is read whole each
+// time the pointer moves over the panel while it is selected).
 struct CodePageTable {
-  std::array<std::string, 256> utf8;
+  std::array<std::array<char, 3>, 256> utf8{};
+  std::array<std::uint8_t, 256> size{};
   CodePageTable() {
     iconv_t cd = iconv_open("UTF-8", "CP874");
-    for (int b = 0; b < 256; ++b) utf8[static_cast<std::size_t>(b)] = byteAsUtf8(cd, static_cast<unsigned char>(b));
+    for (std::size_t b = 0; b < 256; ++b) {
+      std::string one = byteAsUtf8(cd, static_cast<unsigned char>(b));
+      if (one.size() > 3) one = kReplacement;  // never for this code page
+      one.copy(utf8[b].data(), one.size());
+      size[b] = static_cast<std::uint8_t>(one.size());
+    }
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   }
 };
@@ -92,7 +101,16 @@ DocumentEncoding documentEncoding(std::string_view document) {
 
 void appendCodePage874(std::string_view bytes, std::string& out) {
   const CodePageTable& table = codePage();
-  for (const char c : bytes) out += table.utf8[static_cast<std::uint8_t>(c)];
+  const std::size_t used = out.size();
+  out.resize(used + bytes.size() * 3);
+  char* put = out.data() + used;
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    // All three bytes are copied; the size says how many count.
+    std::copy_n(table.utf8[b].data(), 3, put);
+    put += table.size[b];
+  }
+  out.resize(static_cast<std::size_t>(put - out.data()));
 }
 
 }  // namespace tv
