@@ -49,9 +49,12 @@ JSON
   local end=$((SECONDS + 60))
   until filled; do
     [ $SECONDS -lt $end ] || fail "$name: the panel did not fill within 60 s"
-    took=$(drag_answered "$name")
-    probes=$((probes + 1))
-    [ "$took" -gt "$worst" ] && worst=$took
+    # A screenshot takes longer than a drag: several drags between two looks.
+    for _ in 1 2 3; do
+      took=$(drag_answered "$name")
+      probes=$((probes + 1))
+      [ "$took" -gt "$worst" ] && worst=$took
+    done
   done
   cmp -s "$APPDIR/list.txt" "$file" || fail "$name: list.txt is not the list as sent"
   local grown=$(($(hwm_kb) - base))
