@@ -98,12 +98,13 @@ void finishUpdate(Context& c, const std::string& address, Download download) {
   // 7. An empty document is an empty list and is stored like any other.
   // Where the program's folder takes no new file (an installed program), the
   // list goes to the user's data folder instead. The write and its flush to
-  // disk run aside; the hourglass stays until they are done.
+  // disk run aside; the hourglass stays until they are done. An exit
+  // meanwhile leaves the old list as it was.
   auto work = std::make_shared<ListWork>();
   work->bytes = std::move(download.bytes);
   c.system.runAside(
       [work, besideProgram = f["txtFile1"].Text, inDataFolder = dataListPath(c.system.dataPath())](
-          const std::atomic<bool>&) { work->stored = storeList(besideProgram, inDataFolder, work->bytes); },
+          const std::atomic<bool>& stop) { work->stored = storeList(besideProgram, inDataFolder, work->bytes, stop); },
       [&c, work] { loadList(c, work); });
 }
 
