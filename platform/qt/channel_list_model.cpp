@@ -1,6 +1,7 @@
 #include "platform/qt/channel_list_model.h"
 
 #include "support/display_text/display_text.h"
+#include "support/timing/timing.h"
 
 namespace tv {
 
@@ -19,6 +20,7 @@ void ChannelListModel::follow() {
   beginInsertRows(QModelIndex(), rows_, now - 1);
   rows_ = now;
   endInsertRows();
+  timingPoint("panel-filled");
 }
 
 }  // namespace tv
