@@ -69,15 +69,16 @@ def make_big_list(path, count=250_000):
 
 
 def big_list(s, runs, list_file):
-    """A real click on the update button to the first paint after the handler
-    filled the panel; the same bytes split by wc -l; a plain QListWidget."""
+    """A real click on the update button to the first paint after the update
+    filled the panel (its last steps come back from other threads, not as a
+    dispatched input); the same bytes split by wc -l; a plain QListWidget."""
     program = []
     for _ in range(runs):
         p = s.start_telvane()
         wid = s.window()
         time.sleep(SETTLE)
         release = update(s, p, wid)
-        done = p.point("dispatched", after=release, timeout=30)
+        done = p.point("panel-filled", after=release, timeout=30)
         painted = p.point("paint-end", after=done, timeout=10)
         program.append((painted - release) / MS)
         s.stop(p)

@@ -24,30 +24,10 @@ namespace tv {
     e->accept();                        \
   }
 
-ChannelListView::ChannelListView(PointerForward forward, QWidget* parent)
-    : QListView(parent), forward_(std::move(forward)) {
-  setMouseTracking(true);
-  viewport()->setMouseTracking(true);
-  setUniformItemSizes(true);
-  setEditTriggers(NoEditTriggers);
-  setSelectionMode(SingleSelection);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setFrameShape(QFrame::NoFrame);
-}
-
-TV_FORWARD(ChannelListView, QListView, mousePressEvent)
-TV_FORWARD(ChannelListView, QListView, mouseReleaseEvent)
-TV_FORWARD(ChannelListView, QListView, mouseDoubleClickEvent)
-TV_FORWARD(ChannelListView, QListView, mouseMoveEvent)
-
-// Enter on the panel plays nothing; the list's own keys (arrows, paging) stay.
-void ChannelListView::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    e->accept();
-    return;
-  }
-  QListView::keyPressEvent(e);
-}
+TV_FORWARD(ChannelListView, QAbstractItemView, mousePressEvent)
+TV_FORWARD(ChannelListView, QAbstractItemView, mouseReleaseEvent)
+TV_FORWARD(ChannelListView, QAbstractItemView, mouseDoubleClickEvent)
+TV_FORWARD(ChannelListView, QAbstractItemView, mouseMoveEvent)
 
 AddressEdit::AddressEdit(PointerForward forward, QWidget* parent) : QLineEdit(parent), forward_(std::move(forward)) {
   setMouseTracking(true);

@@ -273,6 +273,27 @@ TEST_F(BannerTest, AClickOnAColourFieldOpensNoDialog) {
 
 std::vector<int> renderers();
 
+// The banner's own profile goes with the banner, and only after the page
+// that uses it: QtWebEngine requires the page to go first.
+TEST_F(BannerTest, FreesItsProfileAfterItsPage) {
+  PageServer server({{"/first.html", page("")}});
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  QObject* pageObject = nullptr;
+  QObject* profile = nullptr;
+  for (QObject* o : banner_->findChildren<QObject*>()) {
+    if (o->inherits("QWebEnginePage")) pageObject = o;
+    if (o->inherits("QWebEngineProfile")) profile = o;
+  }
+  ASSERT_NE(pageObject, nullptr);
+  ASSERT_NE(profile, nullptr) << "the profile is not the banner's";
+  std::vector<std::string> gone;
+  QObject::connect(pageObject, &QObject::destroyed, [&gone] { gone.push_back("page"); });
+  QObject::connect(profile, &QObject::destroyed, [&gone] { gone.push_back("profile"); });
+  delete banner_.data();
+  runEventsFor(200ms);
+  EXPECT_EQ(gone, (std::vector<std::string>{"page", "profile"}));
+}
+
 TEST_F(BannerTest, LeavesNoFilesBehind) {
   // Cookies (every answer sets one), local storage and a database: all must stay in memory.
   PageServer server({{"/first.html", page("",
