@@ -290,7 +290,7 @@ TEST_F(BannerTest, FreesItsProfileAfterItsPage) {
   QObject::connect(pageObject, &QObject::destroyed, [&gone] { gone.push_back("page"); });
   QObject::connect(profile, &QObject::destroyed, [&gone] { gone.push_back("profile"); });
   delete banner_.data();
-  runEventsFor(200ms);
+  EXPECT_TRUE(waitFor([&] { return gone.size() == 2; })) << "not freed";
   EXPECT_EQ(gone, (std::vector<std::string>{"page", "profile"}));
 }
 
