@@ -5,7 +5,11 @@ namespace tv {
 std::string Element::text() const {
   if (kind != Kind::ListBox) return Text;
   if (ListIndex < 0 || static_cast<std::size_t>(ListIndex) >= List.size()) return {};
-  return List.at(static_cast<std::size_t>(ListIndex));
+  if (shownIndex_ != ListIndex) {
+    shownText_ = List.at(static_cast<std::size_t>(ListIndex));
+    shownIndex_ = ListIndex;
+  }
+  return shownText_;
 }
 
 }  // namespace tv

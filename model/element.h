@@ -45,6 +45,12 @@ struct Element {
 
   // Half-open: the left and top edges belong to the element, the right and bottom do not.
   bool contains(float x, float y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }
+
+ private:
+  // The selected entry as last decoded: entries never change once added, and
+  // a name of megabytes is read again with every pointer move over the panel.
+  mutable std::int32_t shownIndex_ = -1;
+  mutable std::string shownText_;
 };
 
 }  // namespace tv
