@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -40,6 +41,31 @@ std::optional<std::uint64_t> number(std::string_view s) {
   return v;
 }
 
+// `target` (a Location's value, maybe relative) against `base`; empty when
+// there is none or it cannot be read as an address.
+std::string resolve(const std::string& base, const std::string& target) {
+  if (target.empty()) return {};
+  // An address with a scheme stands as it is: the scheme rule judges it, and
+  // libcurl would refuse many that the rule must name (v4l2://, file:relative).
+  const std::size_t colon = target.find(':');
+  if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(target[0])) &&
+      std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+      }))
+    return target;
+  CURLU* u = curl_url();
+  if (!u) return {};
+  std::string out;
+  char* full = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(u, CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK)
+    out = full;
+  curl_free(full);
+  curl_url_cleanup(u);
+  return out;
+}
+
 class CurlStream final : public RemoteStream {
  public:
   CurlStream(std::shared_ptr<Cancellation> cancel, long timeoutSeconds)
@@ -66,6 +92,10 @@ class CurlStream final : public RemoteStream {
       return false;
     }
     for (int hops = 0;; ++hops) {
+      // Only the final answer's body is the stream: what a redirect carried
+      // (an HTML note, or anything a server puts there) is dropped.
+      buffer_.clear();
+      pos_ = 0;
       if (!request(url, offset)) {
         error = error_;
         return false;
@@ -76,9 +106,10 @@ class CurlStream final : public RemoteStream {
         return false;
       }
       if (status_ < 300) break;
-      char* target = nullptr;
-      curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target);
-      const std::string next = target ? target : "";
+      // From the Location header itself: libcurl works out its redirect URL
+      // only once it has gone past the headers, which a transfer stopped
+      // right after them has not.
+      const std::string next = resolve(wire_, location_);
       detach();
       if (next.empty()) {
         error = "the server answered " + std::to_string(status_) + " without saying where to";
@@ -146,8 +177,6 @@ class CurlStream final : public RemoteStream {
       return true;
     }
     std::string redirect, error;
-    buffer_.clear();
-    pos_ = 0;
     if (!start(address_, offset, redirect, error)) {
       error_ = error.empty() ? "the server cannot go to another place in this stream" : error;
       return false;
@@ -244,6 +273,8 @@ class CurlStream final : public RemoteStream {
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* s = static_cast<CurlStream*>(self);
     if (s->cancel_->cancelled()) return 0;
+    // A redirect's own body is never part of the stream.
+    if (s->status_ < 200 || s->status_ >= 300) return size * count;
     s->buffer_.append(data, size * count);
     return size * count;
   }
@@ -260,12 +291,17 @@ class CurlStream final : public RemoteStream {
       s->length_.reset();
       s->transferCoded_ = false;
       s->rangeStart_.reset();
+      s->location_.clear();
       const std::size_t code = line.find(' ');
       if (code != std::string_view::npos) {
         s->status_ = static_cast<long>(number(line.substr(code + 1)).value_or(0));
         const std::size_t reason = line.find(' ', code + 1);
         if (reason != std::string_view::npos) s->reason_ = std::string(line.substr(reason + 1));
       }
+    } else if (startsWithNoCase(line, "location:")) {
+      std::string_view value = line.substr(9);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      s->location_ = std::string(value);
     } else if (startsWithNoCase(line, "content-length:")) {
       s->length_ = number(line.substr(15));
     } else if (startsWithNoCase(line, "transfer-encoding:")) {
@@ -325,6 +361,7 @@ class CurlStream final : public RemoteStream {
   std::string address_;
   long status_ = 0;
   std::string reason_;
+  std::string location_;  // the answer's Location header, as sent
   bool headersDone_ = false;
   bool done_ = false;
   CURLcode result_ = CURLE_OK;

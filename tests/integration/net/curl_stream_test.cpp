@@ -40,6 +40,17 @@ class StreamServer {
       res.set_content(body(), "application/octet-stream");
     });
     server_.Get("/hop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(url("/body")); });
+    // Redirects with a body of their own, as most servers send one.
+    server_.Get("/hop-html", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(url("/body"));
+      res.set_content("<html><head><title>302 Found</title></head><body><h1>302 Found</h1><hr>nginx</body></html>\n",
+                      "text/html");
+    });
+    server_.Get("/hop-asx", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(url("/hop-html"));
+      res.set_content("<asx version=\"3.0\"><entry><ref href=\"" + url("/missing") + "\"/></entry></asx>",
+                      "video/x-ms-asf");
+    });
     server_.Get("/to-file",
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     server_.Get("/to-camera",
@@ -141,15 +152,23 @@ std::string readSome(tv::RemoteStream& s, std::size_t n) {
   return out;
 }
 
+// Only the final answer's bytes are the stream, from the first read and
+// again after a seek back to the start, whatever the redirects carried.
 TEST_F(CurlStream, ReadsTheBodyAfterRedirectsAndKnowsWhereItCameFrom) {
-  tv::OpenedStream o = open("/hop");
-  ASSERT_TRUE(o.stream) << o.error;
-  EXPECT_EQ(o.stream->address(), server.url("/body"));
-  EXPECT_EQ(o.stream->size(), body().size());
-  EXPECT_EQ(o.stream->peek(16), std::string_view(body()).substr(0, 16));
-  EXPECT_EQ(readSome(*o.stream, body().size() + 1), body());
-  char c;
-  EXPECT_EQ(o.stream->read(&c, 1), 0);  // the end
+  for (const char* path : {"/hop", "/hop-html", "/hop-asx"}) {
+    tv::OpenedStream o = open(path);
+    ASSERT_TRUE(o.stream) << path << ": " << o.error;
+    EXPECT_EQ(o.stream->address(), server.url("/body")) << path;
+    EXPECT_EQ(o.stream->size(), body().size()) << path;
+    EXPECT_EQ(o.stream->peek(16), std::string_view(body()).substr(0, 16)) << path;
+    const std::string whole = readSome(*o.stream, body().size() + 1);
+    EXPECT_EQ(whole.substr(0, 64), body().substr(0, 64)) << path;  // a short diff when it fails
+    EXPECT_TRUE(whole == body()) << path;
+    char c;
+    EXPECT_EQ(o.stream->read(&c, 1), 0) << path;  // the end
+    ASSERT_TRUE(o.stream->seek(0)) << path << ": " << o.stream->error();
+    EXPECT_EQ(readSome(*o.stream, 64), body().substr(0, 64)) << path;
+  }
 }
 
 TEST_F(CurlStream, RedirectsAreVettedHopByHop) {
