@@ -136,13 +136,13 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
     const Failure refused{refusalCause(route.refusal)};
     return report(ticket, [this, ticket, refused] { session_.onError(ticket, refused); });
   }
-  toEngine([this, route = std::move(route), ticket, typed, cancel = cancel_] {
+  toEngine([this, route = std::move(route), ticket, cancel = cancel_] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
     engine_->stop();
     frames_.accept(ticket);
     const std::string wire = wireUrl(route.address);
-    // A server's mms:// stream is ASF; no other reader may look at its bytes.
-    if (route.route == StreamRoute::Player) return engine_->play(wire, ticket, typed ? "" : "asf");
+    // An mms:// stream is ASF; no other reader may look at its bytes.
+    if (route.route == StreamRoute::Player) return engine_->play(wire, ticket, std::string(route.demux));
     OpenedAddress opened = openAddress(wire, *opener_, cancel);
     if (ticket != latestTicket_) return;
     switch (opened.kind) {

@@ -12,6 +12,7 @@
 
 #include "playback/player/frame_buffer.h"
 #include "playback/playlist/remote_stream.h"
+#include "playback/playlist/ts_lead_in.h"
 #include "playback/session/vlc_log_causes.h"
 #include "playback/video/format_guess.h"
 
@@ -165,7 +166,9 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::st
 void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel,
                            const std::string& demux, const std::string& avformat, std::uint64_t ticket) {
   if (!beginInput(ticket)) return;
-  stream_ = std::move(stream);
+  // libvlc probes every stream for archives before its demultiplexer sees it
+  // (and no option turns that off); a TS can be given a head no probe takes.
+  stream_ = demux == "ts" ? std::make_unique<TsLeadIn>(std::move(stream)) : std::move(stream);
   streamCancel_ = std::move(cancel);
   media_ =
       libvlc_media_new_callbacks(instance_, &onStreamOpen, &onStreamRead, &onStreamSeek, &onStreamClose, stream_.get());
