@@ -203,10 +203,12 @@ void PlaybackSession::onPaused(std::uint64_t ticket) {
   show(SessionState::Paused, "Paused");
 }
 
+// Play time that moves on is progress; the same time told again is not.
 void PlaybackSession::onTime(std::uint64_t ticket, std::int64_t ms) {
   if (!current(ticket)) return;
+  const bool moved = ms > 0 && ms != input_.timeMs;
   input_.timeMs = ms;
-  if (ms > 0) progress();
+  if (moved) progress();
 }
 
 void PlaybackSession::onLength(std::uint64_t ticket, std::int64_t ms) {
@@ -221,8 +223,10 @@ void PlaybackSession::onBodyLength(std::uint64_t ticket, bool known) {
   if (current(ticket)) input_.bodyLengthKnown = known;
 }
 
+// A picture counts until the play time runs: then only the time does, since
+// the engine shows its last picture again and again while a stream is silent.
 void PlaybackSession::onFrame(std::uint64_t ticket) {
-  if (current(ticket)) progress();
+  if (current(ticket) && input_.timeMs == 0) progress();
 }
 
 void PlaybackSession::onEnded(std::uint64_t ticket) {

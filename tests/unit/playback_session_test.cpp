@@ -262,6 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"open a", "frame", "play 4000", "wait 15000"},
              {"0 open a", "Opening: Opening…", "Playing: Playing", "19000 stop",
               "Reconnecting: The stream was lost; reconnecting (1/5)…"}},
+        // The engine shows its last picture again and tells the same time while a stream is silent.
+        Case{"LastPictureShownAgainIsNoProgress",
+             {"open a", "frame", "play 4000", "wait 5000", "frame", "time 4000", "wait 5000", "frame", "time 4000",
+              "wait 5000"},
+             {"0 open a", "Opening: Opening…", "Playing: Playing", "19000 stop",
+              "Reconnecting: The stream was lost; reconnecting (1/5)…"}},
         Case{"RefusedEntriesAreNeverOpened",
              {"open p", "entries refused:file:///etc/passwd b refused:v4l2://", "frame", "length 900", "end"},
              {"0 open p", "Opening: Opening…", "0 open b",

@@ -124,6 +124,14 @@ class PlaylistPath : public ::testing::Test {
         return false;
       });
     });
+    // A live stream that plays for a while, then sends nothing, holding the connection.
+    server_->Get("/media/halt.ts", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("video/mp2t", [](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) sink.write(media_.data(), media_.size() / 2 / 188 * 188);
+        while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+      });
+    });
     server_->set_logger([](const httplib::Request& req, const httplib::Response&) {
       std::lock_guard lock(logMutex_);
       requests_.push_back(req.path);
@@ -231,6 +239,17 @@ TEST_F(PlaylistPath, AStreamThatGoesSilentLetsTheNextAddressPlayAtOnce) {
   // The limit is far above the milliseconds it takes; without the wake-up the
   // silent read would hold libvlc's stop until the server closed.
   ASSERT_TRUE(waitFor([&] { return showsGreen(player); }, 5000)) << player.statusText().toStdString();
+}
+
+// The picture stays on the screen, but nothing new comes: that is a drop.
+TEST_F(PlaylistPath, ALiveStreamThatStopsSendingIsReconnected) {
+  tv::PlayerOptions o = options();
+  o.session.stallTimeoutMs = 3000;
+  tv::PlayerComponent player(o);
+  player.setURL(url("/media/halt.ts"), tv::AddressOrigin::Server);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  EXPECT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }, 15000))
+      << player.statusText().toStdString();
 }
 
 TEST_F(PlaylistPath, AClipReadByOurClientHasAPositionBarAndSeeks) {
