@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "playback/playlist/stream_scheme.h"
 #include "support/wire/wire_url.h"
@@ -16,6 +17,8 @@ namespace tv {
 namespace {
 
 constexpr int kMaxRedirects = 10;
+// Far above any real answer's headers; a server that sends more wants memory.
+constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
 constexpr int kPollMs = 1000;  // a cancellation wakes the poll at once anyway
 
 bool curlReady() {
@@ -91,6 +94,7 @@ class CurlStream final : public RemoteStream {
       error = "the network library could not be started";
       return false;
     }
+    std::vector<std::string> asked;
     for (int hops = 0;; ++hops) {
       // Only the final answer's body is the stream: what a redirect carried
       // (an HTML note, or anything a server puts there) is dropped.
@@ -100,6 +104,7 @@ class CurlStream final : public RemoteStream {
         error = error_;
         return false;
       }
+      asked.push_back(wire_);
       if (status_ >= 400) {
         // libcurl stops such an answer only after its headers.
         error = "the server answered " + std::to_string(status_) + (reason_.empty() ? "" : " " + reason_);
@@ -115,8 +120,12 @@ class CurlStream final : public RemoteStream {
         error = "the server answered " + std::to_string(status_) + " without saying where to";
         return false;
       }
+      if (std::find(asked.begin(), asked.end(), next) != asked.end()) {
+        error = "the server redirects in a loop";
+        return false;
+      }
       if (hops >= kMaxRedirects) {
-        error = "too many redirects (more than " + std::to_string(kMaxRedirects) + ")";
+        error = "the server redirected more than " + std::to_string(kMaxRedirects) + " times";
         return false;
       }
       const StreamAddress vetted = vetServerAddress(next);
@@ -184,7 +193,7 @@ class CurlStream final : public RemoteStream {
     position_ = offset;
     if (status_ == 206) {
       if (rangeStart_ == offset) return true;
-      error_ = "the server cannot go to another place in this stream";
+      error_ = "the server sent another part of the stream than the one asked for";
       return false;
     }
     // The server ignored the range and sends the body from its start.
@@ -205,6 +214,8 @@ class CurlStream final : public RemoteStream {
     status_ = 0;
     reason_.clear();
     headersDone_ = done_ = false;
+    headerBytes_ = 0;
+    headerFault_.clear();
     result_ = CURLE_OK;
     error_.clear();
     wire_ = wireUrl(url);
@@ -240,6 +251,10 @@ class CurlStream final : public RemoteStream {
     }
     if (cancel_->cancelled()) {
       error_ = "stopped";
+      return false;
+    }
+    if (!headerFault_.empty()) {
+      error_ = headerFault_;
       return false;
     }
     if (!headersDone_) {
@@ -282,6 +297,11 @@ class CurlStream final : public RemoteStream {
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
     auto* s = static_cast<CurlStream*>(self);
     std::string_view line(data, size * count);
+    s->headerBytes_ += line.size();
+    if (s->headerBytes_ > kMaxHeaderBytes) {
+      s->headerFault_ = "the server's answer has headers too large to read";
+      return 0;  // ends the transfer
+    }
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
       // "HTTP/1.1 404 Not Found": a new answer (after a 100 Continue, say).
@@ -303,7 +323,16 @@ class CurlStream final : public RemoteStream {
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
       s->location_ = std::string(value);
     } else if (startsWithNoCase(line, "content-length:")) {
-      s->length_ = number(line.substr(15));
+      std::string_view value = line.substr(15);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+      // A length that is no number (negative, say) leaves the body's end unknowable.
+      if (value.empty() || value.size() > 19 ||
+          !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        s->headerFault_ = "the server gave the stream an impossible length";
+        return 0;
+      }
+      s->length_ = number(value);
     } else if (startsWithNoCase(line, "transfer-encoding:")) {
       s->transferCoded_ = true;
     } else if (startsWithNoCase(line, "content-range:")) {
@@ -337,6 +366,12 @@ class CurlStream final : public RemoteStream {
         return "could not connect to the server";
       case CURLE_OPERATION_TIMEDOUT:
         return "no answer from the server";
+      case CURLE_WEIRD_SERVER_REPLY:
+        // libcurl refuses a negative Content-Length before we see the line.
+        if (std::strstr(errbuf_, "Content-Length")) return "the server gave the stream an impossible length";
+        return "the server's answer is not HTTP";
+      case CURLE_OUT_OF_MEMORY:  // what libcurl answers to one header line beyond its own limit
+        return "the server's answer has headers too large to read";
       case CURLE_GOT_NOTHING:
         return "the server closed the connection without answering";
       case CURLE_PARTIAL_FILE:
@@ -362,6 +397,8 @@ class CurlStream final : public RemoteStream {
   long status_ = 0;
   std::string reason_;
   std::string location_;  // the answer's Location header, as sent
+  std::size_t headerBytes_ = 0;
+  std::string headerFault_;  // why the headers were not taken, when they were not
   bool headersDone_ = false;
   bool done_ = false;
   CURLcode result_ = CURLE_OK;

@@ -55,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"WebPage", "a web page, not a stream", Cause::BadPlaylist, "the playlist could not be read"},
         OpenCase{"Hls", "an HLS stream, which this player does not play", Cause::Unsupported,
                  "a format this player cannot play (HLS)"},
+        OpenCase{"ElevenRedirects", "the server redirected more than 10 times", Cause::TooManyRedirects,
+                 "the server redirected more than 10 times"},
+        OpenCase{"RedirectLoop", "the server redirects in a loop", Cause::RedirectLoop,
+                 "the server redirects in a loop"},
+        OpenCase{"HugeHeaders", "the server's answer has headers too large to read", Cause::HeadersTooLarge,
+                 "the server's answer has headers too large to read"},
+        OpenCase{"NegativeLength", "the server gave the stream an impossible length", Cause::BadLength,
+                 "the server gave the stream an impossible length"},
+        OpenCase{"PlaylistCap", "the playlist is larger than 4 MiB", Cause::PlaylistTooLarge,
+                 "the playlist is larger than 4 MiB"},
+        OpenCase{"LyingRange", "the server sent another part of the stream than the one asked for", Cause::WrongPart,
+                 "the server sent another part of the stream than the one asked for"},
         OpenCase{"Unknown", "something else entirely", Cause::CannotOpen, "the address could not be opened"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -59,6 +59,9 @@ class StreamServer {
     server_.Get("/to-mms",
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("mms://tv.example/live"); });
     server_.Get("/loop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(url("/loop")); });
+    server_.Get(R"(/hop(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(url("/hop" + std::to_string(std::stoi(req.matches[1]) + 1)));
+    });
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
@@ -175,7 +178,8 @@ TEST_F(CurlStream, RedirectsAreVettedHopByHop) {
   const std::pair<const char*, const char*> refused[] = {
       {"/to-file", "the server redirected to a local file; not played"},
       {"/to-camera", "the server redirected to a device on this computer; not played"},
-      {"/loop", "too many redirects (more than 10)"},
+      {"/loop", "the server redirects in a loop"},
+      {"/hop1", "the server redirected more than 10 times"},
       {"/missing", "the server answered 404 Not Found"},
   };
   for (const auto& [path, why] : refused) {
@@ -186,6 +190,25 @@ TEST_F(CurlStream, RedirectsAreVettedHopByHop) {
   const tv::OpenedStream mms = open("/to-mms");
   EXPECT_FALSE(mms.stream);
   EXPECT_EQ(mms.redirect, "mmst://tv.example/live");  // handed to the player over TCP only
+}
+
+// Answers no stream can be read from, each said in its own words.
+TEST_F(CurlStream, AnswersThatCannotBeReadSayWhy) {
+  const std::string huge(10 << 20, 'a');  // one line of 10 MB
+  std::string manyLines;                  // or 3000 ordinary ones
+  for (int i = 0; i < 3000; ++i) manyLines += "X-Line-" + std::to_string(i) + ": " + std::string(100, 'b') + "\r\n";
+  const std::pair<std::string, const char*> answers[] = {
+      {"HTTP/1.1 200 OK\r\nX-Padding: " + huge + "\r\n\r\n", "the server's answer has headers too large to read"},
+      {"HTTP/1.1 200 OK\r\n" + manyLines + "\r\n", "the server's answer has headers too large to read"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello", "the server gave the stream an impossible length"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello", "the server gave the stream an impossible length"},
+  };
+  for (const auto& [answer, why] : answers) {
+    NoRangeServer server(answer);
+    const tv::OpenedStream o = opener.open(server.url(), cancel);
+    EXPECT_FALSE(o.stream) << why;
+    EXPECT_EQ(o.error, why);
+  }
 }
 
 TEST_F(CurlStream, SeeksWithARangeOrBySkippingWhenTheServerIgnoresIt) {
