@@ -57,6 +57,10 @@ cat >"$TMP/routes.json" <<JSON
 }
 JSON
 start_hostile "$TMP/routes.json"
+# Port 80 too: where MMS over HTTP goes for an mms:// address without a port.
+python3 "$(dirname "$0")/hostile_server.py" --port 80 --log "$TMP/server80.log" "$TMP/routes.json" >/dev/null 2>&1 &
+stage_track $!
+wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/80" 2>/dev/null || fail "the port-80 server did not start"
 
 inotifywait -m -e open,access --format '%e %w' "$SECRET" >"$TMP/inotify.log" 2>"$TMP/inotify.err" &
 stage_track $!
@@ -101,12 +105,13 @@ ROWS
 ! server_saw "GET /media/decoy.ts" || fail "asx302: the redirect's own body was read as a playlist"
 
 # A typed mms address: MMS over TCP to the ASF reader only; neither MMS over
-# UDP (a bound port) nor MMS over HTTP (whose 302 here names a local file).
+# UDP (a bound port) nor MMS over HTTP on port 80 (whose 302 here names a
+# local file, which libvlc's own MMS input played).
 before=$(log_lines)
 click_on Picture1
 click_on Texturl
 xdotool key ctrl+a BackSpace
-xdotool type --delay 15 "mms://127.0.0.1:8470/live"
+xdotool type --delay 15 "mms://127.0.0.1/live"
 settle
 click_on Picture2
 wait_for 30 status_after "$before" "Cannot play" || fail "typed mms: the status does not say it cannot play"
@@ -118,6 +123,6 @@ wait "$TELVANE_PID" 2>/dev/null || true
 grep -q 'list.txt' "$TMP/strace.log" || fail "strace saw nothing (it did not follow the program)"
 ! grep -F "$SECRET" "$TMP/strace.log" || fail "the program opened the local file"
 ! grep -E 'bind\(.*AF_INET6?.*sin6?_port=htons\([1-9]' "$TMP/strace.log" || fail "the program bound a network port"
-! server_saw "GET /live" || fail "typed mms: MMS over HTTP was tried"
+! grep -q "GET /live" "$TMP/server80.log" || fail "typed mms: MMS over HTTP was tried"
 echo "ok: typed mms opened and bound nothing"
 exit 0
