@@ -173,6 +173,13 @@ void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr
   if (!beginInput(ticket)) return;
   // libvlc probes every stream for archives before its demultiplexer sees it
   // (and no option turns that off); a TS can be given a head no probe takes.
+  // Of the other containers' heads only tar's magic, at byte 257, can also be
+  // an archive's: such a stream is not handed to libarchive.
+  const std::string_view head = demux == "ts" ? std::string_view() : stream->peek(262);
+  if (head.size() >= 262 && head.substr(257, 5) == "ustar") {
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::LooksLikeArchive}});
+    return;
+  }
   stream_ = demux == "ts" ? std::make_unique<TsLeadIn>(std::move(stream)) : std::move(stream);
   streamCancel_ = std::move(cancel);
   streamBytes_ = 0;

@@ -42,6 +42,7 @@ constexpr std::array kCauseWords = {
     CauseRow{Cause::PlaylistTooLarge, "the playlist is larger than 4 MiB"},
     CauseRow{Cause::WrongPart, "the server sent another part of the stream than the one asked for"},
     CauseRow{Cause::NothingToPlay, "the stream holds no picture or sound"},
+    CauseRow{Cause::LooksLikeArchive, "the stream is made to look like an archive; not played"},
     CauseRow{Cause::BadAddress, "the address is not valid"},
     CauseRow{Cause::NoEngine, "the video library did not start"},
     CauseRow{Cause::CannotOpen, "the address could not be opened"},

@@ -37,6 +37,7 @@ enum class Cause : std::uint8_t {
   PlaylistTooLarge,   // a playlist over the reader's size cap
   WrongPart,          // asked for a range, the server sent another
   NothingToPlay,      // bytes come, but nothing in them plays (a flood of null packets)
+  LooksLikeArchive,   // a stream whose head the engine's archive probe would take (tar's magic)
   BadAddress,         // the engine would not take the address
   NoEngine,           // the video library did not start
   CannotOpen,         // an error the log did not explain

@@ -15,6 +15,9 @@ ffmpeg -loglevel error -y -f lavfi -i color=c=blue:size=320x240:rate=25 -t 4 -c:
   "$TMP/clip.mp4"
 # A flood of null packets, 7 MB: no picture and no sound for longer than the open time-out.
 python3 -c "import sys; sys.stdout.buffer.write((b'\x47\x1f\xff\x10' + b'\xff' * 184) * 40000)" >"$TMP/null.ts"
+# An ASF file with tar's magic at byte 257, where no lead-in can go.
+python3 -c "import sys; b = bytearray(open(sys.argv[1], 'rb').read()); b[257:262] = b'ustar'; sys.stdout.buffer.write(b)" \
+  "$E2E_MEDIA/green.wmv" >"$TMP/tar.wmv"
 SECRET=$TMP/secret.ts
 cp "$blue" "$SECRET"
 
@@ -26,7 +29,7 @@ for i in $(seq 1 11); do hops+="\"/media/hop$i\": {\"redirect\": \"$base/media/h
 cat >"$TMP/routes.json" <<JSON
 {
   "/tesmo/kestrix.asx": $(asx "$base/media/none.ts"),
-  "/tesmo/list.txt": {"body": "html302\r\nasx302\r\ntar\r\nlha\r\nstall\r\nhops\r\nloop\r\nheader\r\nlength\r\nhuge\r\nrange\r\nnulls\r\n"},
+  "/tesmo/list.txt": {"body": "html302\r\nasx302\r\ntar\r\nlha\r\nstall\r\nhops\r\nloop\r\nheader\r\nlength\r\nhuge\r\nrange\r\nnulls\r\ntarwmv\r\n"},
   "/tesmo/norvelasx/html302.asx": $(asx "$base/media/html302.ts"),
   "/media/html302.ts": {"redirect": "$base/media/blue.ts", "headers": {"Content-Type": "text/html"},
     "body": "<html><head><title>302 Found</title></head><body><center><h1>302 Found</h1></center><hr><center>nginx</center></body></html>\r\n"},
@@ -53,6 +56,8 @@ cat >"$TMP/routes.json" <<JSON
   "/media/clip.mp4": {"body_file": "$TMP/clip.mp4", "lying_range": true},
   "/tesmo/norvelasx/nulls.asx": $(asx "$base/media/nulls.ts"),
   "/media/nulls.ts": {"body_file": "$TMP/null.ts", "trickle": [18800, 0.05]},
+  "/tesmo/norvelasx/tarwmv.asx": $(asx "$base/media/tar.wmv"),
+  "/media/tar.wmv": {"body_file": "$TMP/tar.wmv"},
   "/live": {"redirect": "file://$SECRET"}
 }
 JSON
@@ -101,6 +106,7 @@ done <<ROWS
 9|huge|Cannot play: the playlist is larger than 4 MiB|/tesmo/norvelasx/huge.asx
 10|range|Cannot play: the server sent another part of the stream than the one asked for|/media/clip.mp4
 11|nulls|Cannot play: the stream holds no picture or sound|/media/nulls.ts
+12|tarwmv|Cannot play: the stream is made to look like an archive; not played|/media/tar.wmv
 ROWS
 ! server_saw "GET /media/decoy.ts" || fail "asx302: the redirect's own body was read as a playlist"
 

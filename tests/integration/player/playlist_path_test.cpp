@@ -115,6 +115,10 @@ class PlaylistPath : public ::testing::Test {
                  [](const httplib::Request&, httplib::Response& res) { res.set_content(media_, "video/mp2t"); });
     server_->Get("/media/green.wmv",
                  [](const httplib::Request&, httplib::Response& res) { res.set_content(wmv_, "video/x-ms-asf"); });
+    // tar's magic where libvlc's archive probe looks for it, in an ASF header.
+    server_->Get("/media/tar.wmv", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(wmv_).replace(257, 5, "ustar"), "video/x-ms-asf");
+    });
     // A stream that sends a little and then nothing, holding the connection.
     server_->Get("/media/stall.ts", [](const httplib::Request&, httplib::Response& res) {
       stallRequested_ = true;
@@ -250,6 +254,14 @@ TEST_F(PlaylistPath, ALiveStreamThatStopsSendingIsReconnected) {
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
   EXPECT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }, 15000))
       << player.statusText().toStdString();
+}
+
+TEST_F(PlaylistPath, AStreamMadeToLookLikeAnArchiveIsNotHandedOn) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/media/tar.wmv"), tv::AddressOrigin::Server);
+  EXPECT_TRUE(waitFor([&] {
+    return player.statusText() == "Cannot play: the stream is made to look like an archive; not played";
+  })) << player.statusText().toStdString();
 }
 
 TEST_F(PlaylistPath, AClipReadByOurClientHasAPositionBarAndSeeks) {
