@@ -147,6 +147,10 @@ class CurlStream final : public RemoteStream {
   std::optional<std::uint64_t> size() const override { return size_; }
   bool ended() const override { return done_; }
   std::string error() const override { return error_; }
+  StreamFault fault() const override {
+    if (error_.empty()) return StreamFault::None;
+    return wrongPart_ ? StreamFault::WrongPart : StreamFault::Other;
+  }
 
   std::string_view peek(std::size_t length) override {
     while (buffer_.size() - pos_ < length && pump()) {
@@ -159,6 +163,7 @@ class CurlStream final : public RemoteStream {
     }
     if (cancel_->cancelled()) {
       error_ = "stopped";
+      wrongPart_ = false;
       return -1;
     }
     if (pos_ < buffer_.size()) {
@@ -174,6 +179,7 @@ class CurlStream final : public RemoteStream {
     }
     if (result_ != CURLE_OK) {
       error_ = describe(result_);
+      wrongPart_ = false;
       return -1;
     }
     return 0;
@@ -186,6 +192,7 @@ class CurlStream final : public RemoteStream {
       return true;
     }
     std::string redirect, error;
+    wrongPart_ = false;
     if (!start(address_, offset, redirect, error)) {
       error_ = error.empty() ? "the server cannot go to another place in this stream" : error;
       return false;
@@ -194,6 +201,7 @@ class CurlStream final : public RemoteStream {
     if (status_ == 206) {
       if (rangeStart_ == offset) return true;
       error_ = "the server sent another part of the stream than the one asked for";
+      wrongPart_ = true;
       return false;
     }
     // The server ignored the range and sends the body from its start.
@@ -218,6 +226,7 @@ class CurlStream final : public RemoteStream {
     headerFault_.clear();
     result_ = CURLE_OK;
     error_.clear();
+    wrongPart_ = false;
     wire_ = wireUrl(url);
     curl_easy_setopt(easy_, CURLOPT_URL, wire_.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -408,6 +417,7 @@ class CurlStream final : public RemoteStream {
   std::size_t pos_ = 0;
   std::uint64_t position_ = 0;  // the body offset of buffer_[pos_]
   std::string error_;
+  bool wrongPart_ = false;  // error_ is a seek answered with another part
 };
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "playback/player/frame_buffer.h"
 #include "playback/playlist/remote_stream.h"
 #include "playback/playlist/ts_lead_in.h"
-#include "playback/session/open_causes.h"
 #include "playback/session/vlc_log_causes.h"
 #include "playback/video/format_guess.h"
 
@@ -239,8 +238,8 @@ ssize_t VlcEngine::onStreamRead(void* data, unsigned char* buffer, std::size_t l
 int VlcEngine::onStreamSeek(void* data, std::uint64_t offset) {
   auto* self = static_cast<VlcEngine*>(data);
   if (self->stream_->seek(offset)) return 0;
-  const Failure why = classifyOpenFailure(self->stream_->error());
-  if (why.cause != Cause::CannotOpen) self->post({.kind = EngineEvent::Kind::Notice, .failure = why});
+  if (self->stream_->fault() == StreamFault::WrongPart)
+    self->post({.kind = EngineEvent::Kind::Notice, .failure = {Cause::WrongPart}});
   return -1;
 }
 

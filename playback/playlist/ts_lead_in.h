@@ -27,6 +27,7 @@ class TsLeadIn final : public RemoteStream {
   bool ended() const override { return position_ >= kLength && inner_->ended(); }
   bool seek(std::uint64_t offset) override;
   std::string error() const override { return inner_->error(); }
+  StreamFault fault() const override { return inner_->fault(); }
 
  private:
   std::unique_ptr<RemoteStream> inner_;

@@ -230,6 +230,21 @@ TEST_F(CurlStream, SeeksWithARangeOrBySkippingWhenTheServerIgnoresIt) {
   EXPECT_TRUE(server.ranges() == skipped || server.ranges() == asked) << testing::PrintToString(server.ranges());
 }
 
+// A server that answers a range with another part: the seek fails, and says
+// so in a way the player can tell from any other failure.
+TEST_F(CurlStream, ARangeAnsweredWithAnotherPartFailsTheSeek) {
+  NoRangeServer lying(
+      "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\nConnection: "
+      "close\r\n\r\n0123456789");
+  tv::OpenedStream o = opener.open(lying.url(), cancel);
+  ASSERT_TRUE(o.stream) << o.error;
+  EXPECT_EQ(readSome(*o.stream, 10), "0123456789");
+  EXPECT_EQ(o.stream->fault(), tv::StreamFault::None);
+  EXPECT_FALSE(o.stream->seek(5));  // back: a new request with a range
+  EXPECT_EQ(o.stream->fault(), tv::StreamFault::WrongPart);
+  EXPECT_EQ(o.stream->error(), "the server sent another part of the stream than the one asked for");
+}
+
 // A chunked body's length is not known, whatever Content-Length says beside
 // it: a live stream sent so must not be taken for a clip that ends.
 TEST_F(CurlStream, AChunkedBodyHasNoSizeEvenBesideAContentLength) {
