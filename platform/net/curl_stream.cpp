@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "playback/playlist/stream_scheme.h"
 #include "support/wire/wire_url.h"
@@ -15,6 +17,8 @@ namespace tv {
 namespace {
 
 constexpr int kMaxRedirects = 10;
+// Far above any real answer's headers; a server that sends more wants memory.
+constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
 constexpr int kPollMs = 1000;  // a cancellation wakes the poll at once anyway
 
 bool curlReady() {
@@ -38,6 +42,31 @@ std::optional<std::uint64_t> number(std::string_view s) {
     v = v * 10 + unsigned(s[digits] - '0');
   if (digits == 0) return std::nullopt;
   return v;
+}
+
+// `target` (a Location's value, maybe relative) against `base`; empty when
+// there is none or it cannot be read as an address.
+std::string resolve(const std::string& base, const std::string& target) {
+  if (target.empty()) return {};
+  // An address with a scheme stands as it is: the scheme rule judges it, and
+  // libcurl would refuse many that the rule must name (v4l2://, file:relative).
+  const std::size_t colon = target.find(':');
+  if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(target[0])) &&
+      std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+      }))
+    return target;
+  CURLU* u = curl_url();
+  if (!u) return {};
+  std::string out;
+  char* full = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(u, CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK)
+    out = full;
+  curl_free(full);
+  curl_url_cleanup(u);
+  return out;
 }
 
 class CurlStream final : public RemoteStream {
@@ -65,27 +94,38 @@ class CurlStream final : public RemoteStream {
       error = "the network library could not be started";
       return false;
     }
+    std::vector<std::string> asked;
     for (int hops = 0;; ++hops) {
+      // Only the final answer's body is the stream: what a redirect carried
+      // (an HTML note, or anything a server puts there) is dropped.
+      buffer_.clear();
+      pos_ = 0;
       if (!request(url, offset)) {
         error = error_;
         return false;
       }
+      asked.push_back(wire_);
       if (status_ >= 400) {
         // libcurl stops such an answer only after its headers.
         error = "the server answered " + std::to_string(status_) + (reason_.empty() ? "" : " " + reason_);
         return false;
       }
       if (status_ < 300) break;
-      char* target = nullptr;
-      curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target);
-      const std::string next = target ? target : "";
+      // From the Location header itself: libcurl works out its redirect URL
+      // only once it has gone past the headers, which a transfer stopped
+      // right after them has not.
+      const std::string next = resolve(wire_, location_);
       detach();
       if (next.empty()) {
         error = "the server answered " + std::to_string(status_) + " without saying where to";
         return false;
       }
+      if (std::find(asked.begin(), asked.end(), next) != asked.end()) {
+        error = "the server redirects in a loop";
+        return false;
+      }
       if (hops >= kMaxRedirects) {
-        error = "too many redirects (more than " + std::to_string(kMaxRedirects) + ")";
+        error = "the server redirected more than " + std::to_string(kMaxRedirects) + " times";
         return false;
       }
       const StreamAddress vetted = vetServerAddress(next);
@@ -107,6 +147,10 @@ class CurlStream final : public RemoteStream {
   std::optional<std::uint64_t> size() const override { return size_; }
   bool ended() const override { return done_; }
   std::string error() const override { return error_; }
+  StreamFault fault() const override {
+    if (error_.empty()) return StreamFault::None;
+    return wrongPart_ ? StreamFault::WrongPart : StreamFault::Other;
+  }
 
   std::string_view peek(std::size_t length) override {
     while (buffer_.size() - pos_ < length && pump()) {
@@ -119,6 +163,7 @@ class CurlStream final : public RemoteStream {
     }
     if (cancel_->cancelled()) {
       error_ = "stopped";
+      wrongPart_ = false;
       return -1;
     }
     if (pos_ < buffer_.size()) {
@@ -134,6 +179,7 @@ class CurlStream final : public RemoteStream {
     }
     if (result_ != CURLE_OK) {
       error_ = describe(result_);
+      wrongPart_ = false;
       return -1;
     }
     return 0;
@@ -146,8 +192,7 @@ class CurlStream final : public RemoteStream {
       return true;
     }
     std::string redirect, error;
-    buffer_.clear();
-    pos_ = 0;
+    wrongPart_ = false;
     if (!start(address_, offset, redirect, error)) {
       error_ = error.empty() ? "the server cannot go to another place in this stream" : error;
       return false;
@@ -155,7 +200,8 @@ class CurlStream final : public RemoteStream {
     position_ = offset;
     if (status_ == 206) {
       if (rangeStart_ == offset) return true;
-      error_ = "the server cannot go to another place in this stream";
+      error_ = "the server sent another part of the stream than the one asked for";
+      wrongPart_ = true;
       return false;
     }
     // The server ignored the range and sends the body from its start.
@@ -176,8 +222,11 @@ class CurlStream final : public RemoteStream {
     status_ = 0;
     reason_.clear();
     headersDone_ = done_ = false;
+    headerBytes_ = 0;
+    headerFault_.clear();
     result_ = CURLE_OK;
     error_.clear();
+    wrongPart_ = false;
     wire_ = wireUrl(url);
     curl_easy_setopt(easy_, CURLOPT_URL, wire_.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -213,6 +262,10 @@ class CurlStream final : public RemoteStream {
       error_ = "stopped";
       return false;
     }
+    if (!headerFault_.empty()) {
+      error_ = headerFault_;
+      return false;
+    }
     if (!headersDone_) {
       error_ = describe(result_ != CURLE_OK ? result_ : CURLE_GOT_NOTHING);
       return false;
@@ -244,6 +297,8 @@ class CurlStream final : public RemoteStream {
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* s = static_cast<CurlStream*>(self);
     if (s->cancel_->cancelled()) return 0;
+    // A redirect's own body is never part of the stream.
+    if (s->status_ < 200 || s->status_ >= 300) return size * count;
     s->buffer_.append(data, size * count);
     return size * count;
   }
@@ -251,6 +306,11 @@ class CurlStream final : public RemoteStream {
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
     auto* s = static_cast<CurlStream*>(self);
     std::string_view line(data, size * count);
+    s->headerBytes_ += line.size();
+    if (s->headerBytes_ > kMaxHeaderBytes) {
+      s->headerFault_ = "the server's answer has headers too large to read";
+      return 0;  // ends the transfer
+    }
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
       // "HTTP/1.1 404 Not Found": a new answer (after a 100 Continue, say).
@@ -260,14 +320,28 @@ class CurlStream final : public RemoteStream {
       s->length_.reset();
       s->transferCoded_ = false;
       s->rangeStart_.reset();
+      s->location_.clear();
       const std::size_t code = line.find(' ');
       if (code != std::string_view::npos) {
         s->status_ = static_cast<long>(number(line.substr(code + 1)).value_or(0));
         const std::size_t reason = line.find(' ', code + 1);
         if (reason != std::string_view::npos) s->reason_ = std::string(line.substr(reason + 1));
       }
+    } else if (startsWithNoCase(line, "location:")) {
+      std::string_view value = line.substr(9);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      s->location_ = std::string(value);
     } else if (startsWithNoCase(line, "content-length:")) {
-      s->length_ = number(line.substr(15));
+      std::string_view value = line.substr(15);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+      // A length that is no number (negative, say) leaves the body's end unknowable.
+      if (value.empty() || value.size() > 19 ||
+          !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        s->headerFault_ = "the server gave the stream an impossible length";
+        return 0;
+      }
+      s->length_ = number(value);
     } else if (startsWithNoCase(line, "transfer-encoding:")) {
       s->transferCoded_ = true;
     } else if (startsWithNoCase(line, "content-range:")) {
@@ -301,6 +375,12 @@ class CurlStream final : public RemoteStream {
         return "could not connect to the server";
       case CURLE_OPERATION_TIMEDOUT:
         return "no answer from the server";
+      case CURLE_WEIRD_SERVER_REPLY:
+        // libcurl refuses a negative Content-Length before we see the line.
+        if (std::strstr(errbuf_, "Content-Length")) return "the server gave the stream an impossible length";
+        return "the server's answer is not HTTP";
+      case CURLE_OUT_OF_MEMORY:  // what libcurl answers to one header line beyond its own limit
+        return "the server's answer has headers too large to read";
       case CURLE_GOT_NOTHING:
         return "the server closed the connection without answering";
       case CURLE_PARTIAL_FILE:
@@ -325,6 +405,9 @@ class CurlStream final : public RemoteStream {
   std::string address_;
   long status_ = 0;
   std::string reason_;
+  std::string location_;  // the answer's Location header, as sent
+  std::size_t headerBytes_ = 0;
+  std::string headerFault_;  // why the headers were not taken, when they were not
   bool headersDone_ = false;
   bool done_ = false;
   CURLcode result_ = CURLE_OK;
@@ -334,6 +417,7 @@ class CurlStream final : public RemoteStream {
   std::size_t pos_ = 0;
   std::uint64_t position_ = 0;  // the body offset of buffer_[pos_]
   std::string error_;
+  bool wrongPart_ = false;  // error_ is a seek answered with another part
 };
 
 }  // namespace

@@ -141,12 +141,13 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
   // The address goes on as it stands: making it valid on the wire is the
   // workers' job (a name of megabytes would hold up the UI thread).
   const bool byPlayer = route.route == StreamRoute::Player;
-  toEngine([this, ticket, typed, byPlayer, address = byPlayer ? std::move(route.address) : std::string()] {
+  toEngine([this, ticket, byPlayer, demux = std::string(route.demux),
+            address = byPlayer ? std::move(route.address) : std::string()] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
     engine_->stop();
     frames_.accept(ticket);
-    // A server's mms:// stream is ASF; no other reader may look at its bytes.
-    if (byPlayer) engine_->play(wireUrl(address), ticket, typed ? "" : "asf");
+    // An mms:// stream is ASF; no other reader may look at its bytes.
+    if (byPlayer) engine_->play(wireUrl(address), ticket, demux);
   });
   if (byPlayer) return;
   network_->post([this, address = std::move(route.address), ticket, cancel = cancel_] {

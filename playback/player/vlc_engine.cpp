@@ -12,6 +12,7 @@
 
 #include "playback/player/frame_buffer.h"
 #include "playback/playlist/remote_stream.h"
+#include "playback/playlist/ts_lead_in.h"
 #include "playback/session/vlc_log_causes.h"
 #include "playback/video/format_guess.h"
 
@@ -53,6 +54,10 @@ constexpr libvlc_event_e kEvents[] = {
 
 // The error lines kept for the failure's cause; the first ones name it.
 constexpr std::size_t kMaxErrorLines = 32;
+
+// Bytes read with nothing shown yet that make "nothing in it plays" the
+// likelier reason for an input that never shows a picture than "no answer".
+constexpr std::uint64_t kBytesThatAnswer = 256 * 1024;
 
 }  // namespace
 
@@ -168,10 +173,19 @@ void VlcEngine::play(const std::string& mrl, std::uint64_t ticket, const std::st
 void VlcEngine::playStream(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel,
                            const std::string& demux, const std::string& avformat, std::uint64_t ticket) {
   if (!beginInput(ticket)) return;
-  stream_ = std::move(stream);
+  // libvlc probes every stream for archives before its demultiplexer sees it
+  // (and no option turns that off); a TS can be given a head no probe takes.
+  // Of the other containers' heads only tar's magic, at byte 257, can also be
+  // an archive's: such a stream is not handed to libarchive.
+  const std::string_view head = demux == "ts" ? std::string_view() : stream->peek(262);
+  if (head.size() >= 262 && head.substr(257, 5) == "ustar") {
+    post({.kind = EngineEvent::Kind::Error, .failure = {Cause::LooksLikeArchive}});
+    return;
+  }
+  stream_ = demux == "ts" ? std::make_unique<TsLeadIn>(std::move(stream)) : std::move(stream);
   streamCancel_ = std::move(cancel);
-  media_ =
-      libvlc_media_new_callbacks(instance_, &onStreamOpen, &onStreamRead, &onStreamSeek, &onStreamClose, stream_.get());
+  streamBytes_ = 0;
+  media_ = libvlc_media_new_callbacks(instance_, &onStreamOpen, &onStreamRead, &onStreamSeek, &onStreamClose, this);
   if (!media_) {
     post({.kind = EngineEvent::Kind::Error, .failure = {Cause::NoEngine}});
     return;
@@ -198,21 +212,38 @@ void VlcEngine::start(const std::string& demux, const std::string& avformat) {
   if (noSound) post({.kind = EngineEvent::Kind::NoSound});
 }
 
+// The callbacks run on libvlc's input thread, which stop() ends before
+// stream_ goes.
 int VlcEngine::onStreamOpen(void* opaque, void** data, std::uint64_t* size) {
-  auto* stream = static_cast<RemoteStream*>(opaque);
+  auto* self = static_cast<VlcEngine*>(opaque);
   // libvlc may open the media again; the stream starts over then.
-  if (!stream->seek(0)) return -1;
-  *data = stream;
-  *size = stream->size().value_or(UINT64_MAX);
+  if (!self->stream_->seek(0)) return -1;
+  *data = self;
+  *size = self->stream_->size().value_or(UINT64_MAX);
   return 0;
 }
 
 ssize_t VlcEngine::onStreamRead(void* data, unsigned char* buffer, std::size_t length) {
-  return static_cast<RemoteStream*>(data)->read(reinterpret_cast<char*>(buffer), length);
+  auto* self = static_cast<VlcEngine*>(data);
+  const std::ptrdiff_t n = self->stream_->read(reinterpret_cast<char*>(buffer), length);
+  if (n > 0) {
+    const bool crossed = self->streamBytes_ < kBytesThatAnswer;
+    self->streamBytes_ += static_cast<std::uint64_t>(n);
+    // The session keeps this only while nothing has played.
+    if (crossed && self->streamBytes_ >= kBytesThatAnswer)
+      self->post({.kind = EngineEvent::Kind::Notice, .failure = {Cause::NothingToPlay}});
+  }
+  return n;
 }
 
+// A seek the server would not follow says why: the demultiplexer that asked
+// then fails with no words of its own.
 int VlcEngine::onStreamSeek(void* data, std::uint64_t offset) {
-  return static_cast<RemoteStream*>(data)->seek(offset) ? 0 : -1;
+  auto* self = static_cast<VlcEngine*>(data);
+  if (self->stream_->seek(offset)) return 0;
+  if (self->stream_->fault() == StreamFault::WrongPart)
+    self->post({.kind = EngineEvent::Kind::Notice, .failure = {Cause::WrongPart}});
+  return -1;
 }
 
 void VlcEngine::onStreamClose(void*) {}  // the stream is ours; it goes with the next input

@@ -128,6 +128,7 @@ class VlcEngine {
   libvlc_media_player_t* player_ = nullptr;
   libvlc_media_t* media_ = nullptr;
   std::unique_ptr<RemoteStream> stream_;  // what media_ reads, when it is ours
+  std::uint64_t streamBytes_ = 0;         // read by libvlc from stream_ (its input thread only)
   std::shared_ptr<Cancellation> streamCancel_;
   int volume_ = 50;
   bool muted_ = false;

@@ -35,6 +35,14 @@ class Cancellation {
   std::vector<std::pair<int, std::function<void()>>> wakes_;
 };
 
+// What went wrong in a stream that has been opened, where the cause needs a
+// name of its own (error() says it in words).
+enum class StreamFault : std::uint8_t {
+  None,
+  WrongPart,  // a seek's range request answered with another part of the body
+  Other,
+};
+
 class RemoteStream {
  public:
   virtual ~RemoteStream() = default;
@@ -54,6 +62,8 @@ class RemoteStream {
   // Goes on from byte `offset` of the body (a new request with a range).
   virtual bool seek(std::uint64_t offset) = 0;
   virtual std::string error() const = 0;
+  // The last failure's kind; None while nothing failed.
+  virtual StreamFault fault() const { return error().empty() ? StreamFault::None : StreamFault::Other; }
 };
 
 struct OpenedStream {

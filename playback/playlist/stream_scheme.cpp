@@ -12,7 +12,8 @@ struct SchemeRow {
   std::string_view scheme;
   StreamRoute route;
   Refusal refusal;
-  std::string_view openAs;  // the scheme handed on, when it differs
+  std::string_view openAs = {};  // the scheme handed on, when it differs
+  std::string_view demux = {};   // the only demultiplexer the player may use
 };
 
 // The only schemes a server may use, and the refused ones that deserve their
@@ -23,58 +24,58 @@ struct SchemeRow {
 // this libvlc build rtsp:// reaches only the SAT>IP and RealRTSP inputs,
 // which bind RTP ports on every interface.
 constexpr std::array kSchemes = {
-    SchemeRow{"http", StreamRoute::Fetch, Refusal::None, {}},
-    SchemeRow{"https", StreamRoute::Fetch, Refusal::None, {}},
-    SchemeRow{"mms", StreamRoute::Player, Refusal::None, "mmst"},
-    SchemeRow{"mmst", StreamRoute::Player, Refusal::None, {}},
-    SchemeRow{"mmsh", StreamRoute::Refused, Refusal::Unchecked, {}},
-    SchemeRow{"file", StreamRoute::Refused, Refusal::LocalFile, {}},
-    SchemeRow{"fd", StreamRoute::Refused, Refusal::LocalFile, {}},
-    SchemeRow{"dir", StreamRoute::Refused, Refusal::LocalFile, {}},
-    SchemeRow{"directory", StreamRoute::Refused, Refusal::LocalFile, {}},
-    SchemeRow{"v4l", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"v4l2", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"alsa", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"pulse", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"oss", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"jack", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dvb", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dvb-t", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dvb-c", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dvb-s", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"atsc", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dtv", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dshow", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"screen", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"cdda", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dvd", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dvdnav", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dvdread", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"vcd", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"bluray", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dc1394", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"dv", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"raw1394", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"linsys-sdi", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"linsys-hdsdi", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"decklink", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"shm", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"mtp", StreamRoute::Refused, Refusal::Device, {}},
-    SchemeRow{"udp", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"udplite", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"rtp", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"rtptcp", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"dccp", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"sdp", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"rist", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"srt", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"mmsu", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"rtsp", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"satip", StreamRoute::Refused, Refusal::ListeningPort, {}},
-    SchemeRow{"vlc", StreamRoute::Refused, Refusal::PlayerCommand, {}},
-    SchemeRow{"imem", StreamRoute::Refused, Refusal::PlayerCommand, {}},
-    SchemeRow{"concat", StreamRoute::Refused, Refusal::PlayerCommand, {}},
-    SchemeRow{"lua", StreamRoute::Refused, Refusal::PlayerCommand, {}},
+    SchemeRow{"http", StreamRoute::Fetch, Refusal::None},
+    SchemeRow{"https", StreamRoute::Fetch, Refusal::None},
+    SchemeRow{"mms", StreamRoute::Player, Refusal::None, "mmst", "asf"},
+    SchemeRow{"mmst", StreamRoute::Player, Refusal::None, {}, "asf"},
+    SchemeRow{"mmsh", StreamRoute::Refused, Refusal::Unchecked},
+    SchemeRow{"file", StreamRoute::Refused, Refusal::LocalFile},
+    SchemeRow{"fd", StreamRoute::Refused, Refusal::LocalFile},
+    SchemeRow{"dir", StreamRoute::Refused, Refusal::LocalFile},
+    SchemeRow{"directory", StreamRoute::Refused, Refusal::LocalFile},
+    SchemeRow{"v4l", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"v4l2", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"alsa", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"pulse", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"oss", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"jack", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dvb", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dvb-t", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dvb-c", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dvb-s", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"atsc", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dtv", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dshow", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"screen", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"cdda", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dvd", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dvdnav", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dvdread", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"vcd", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"bluray", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dc1394", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"dv", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"raw1394", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"linsys-sdi", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"linsys-hdsdi", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"decklink", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"shm", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"mtp", StreamRoute::Refused, Refusal::Device},
+    SchemeRow{"udp", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"udplite", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"rtp", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"rtptcp", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"dccp", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"sdp", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"rist", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"srt", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"mmsu", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"rtsp", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"satip", StreamRoute::Refused, Refusal::ListeningPort},
+    SchemeRow{"vlc", StreamRoute::Refused, Refusal::PlayerCommand},
+    SchemeRow{"imem", StreamRoute::Refused, Refusal::PlayerCommand},
+    SchemeRow{"concat", StreamRoute::Refused, Refusal::PlayerCommand},
+    SchemeRow{"lua", StreamRoute::Refused, Refusal::PlayerCommand},
 };
 
 }  // namespace
@@ -89,6 +90,7 @@ StreamAddress vetServerAddress(std::string_view given) {
     if (row.scheme != scheme) continue;
     out.route = row.route;
     out.refusal = row.refusal;
+    out.demux = row.demux;
     if (!row.openAs.empty()) out.address = std::string(row.openAs) + std::string(address.substr(scheme.size()));
     break;
   }
@@ -97,8 +99,8 @@ StreamAddress vetServerAddress(std::string_view given) {
 
 StreamAddress routeTypedAddress(std::string_view given) {
   const std::string scheme = addressScheme(trimAddress(given));
-  if (scheme == "http" || scheme == "https")
-    return {StreamRoute::Fetch, Refusal::None, std::string(trimAddress(given))};
+  for (const std::string_view remote : {"http", "https", "mms", "mmst", "mmsh"})
+    if (scheme == remote) return vetServerAddress(given);
   return {StreamRoute::Player, Refusal::None, std::string(given)};
 }
 

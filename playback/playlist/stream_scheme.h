@@ -30,6 +30,9 @@ struct StreamAddress {
   StreamRoute route = StreamRoute::Refused;
   Refusal refusal = Refusal::None;
   std::string address;  // what to open (mms:// becomes mmst://)
+  // For StreamRoute::Player: the one demultiplexer the player may use on
+  // what comes back ("asf" for MMS), or empty for the player's own choice.
+  std::string_view demux{};
 };
 
 // An address that a server gave. http and https are fetched by us; mms and
@@ -37,8 +40,11 @@ struct StreamAddress {
 // around the address are ignored.
 StreamAddress vetServerAddress(std::string_view address);
 
-// An address the user typed: http and https are fetched by us (so that what
-// they lead to is vetted); anything else goes to the player as it stands.
+// An address the user typed: where a server would decide what it leads to,
+// it is vetted like a server's (http and https are fetched by us; mms goes
+// over TCP only, since the player's own MMS input would otherwise bind a UDP
+// port and follow an MMS-over-HTTP redirect to any scheme; mmsh is refused).
+// Anything else is the user's choice and goes to the player as it stands.
 StreamAddress routeTypedAddress(std::string_view address);
 
 // Where the refused address came from, for the wording.

@@ -30,6 +30,14 @@ enum class Cause : std::uint8_t {
   Unchecked,          // trust rule: a network address whose redirects cannot be checked (mmsh)
   RedirectToFile,     // trust rule: the server redirected to a local file
   RedirectRefused,    // trust rule: the server redirected to any other address the rule refuses
+  TooManyRedirects,   // more redirects than our client follows
+  RedirectLoop,       // a redirect back to an address already asked for
+  HeadersTooLarge,    // an answer whose headers are too large to take in
+  BadLength,          // a Content-Length that is no length (negative, not a number)
+  PlaylistTooLarge,   // a playlist over the reader's size cap
+  WrongPart,          // asked for a range, the server sent another
+  NothingToPlay,      // bytes come, but nothing in them plays (a flood of null packets)
+  LooksLikeArchive,   // a stream whose head the engine's archive probe would take (tar's magic)
   BadAddress,         // the engine would not take the address
   NoEngine,           // the video library did not start
   CannotOpen,         // an error the log did not explain

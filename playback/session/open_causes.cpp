@@ -15,6 +15,12 @@ struct PhraseRow {
 // Refusals first: "this playlist points to a local file; not played", "the
 // server redirected to a local file; not played".
 constexpr std::array kPhrases = {
+    PhraseRow{"the server redirected more than", Cause::TooManyRedirects},
+    PhraseRow{"the server redirects in a loop", Cause::RedirectLoop},
+    PhraseRow{"the server's answer has headers too large", Cause::HeadersTooLarge},
+    PhraseRow{"the server gave the stream an impossible length", Cause::BadLength},
+    PhraseRow{"the server sent another part of the stream", Cause::WrongPart},
+    PhraseRow{"the playlist is larger than", Cause::PlaylistTooLarge},
     PhraseRow{"this playlist points to a local file", Cause::LocalFile},
     PhraseRow{"this playlist points to an address that is not a network stream", Cause::NotAStream},
     PhraseRow{"this playlist points to an address that would listen", Cause::ListeningPort},

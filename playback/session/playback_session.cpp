@@ -150,6 +150,7 @@ void PlaybackSession::progress() {
   if (input_.paused) return;
   input_.lastProgressMs = clock_.nowMs();
   if (!input_.progressed) {
+    if (input_.notice.cause == Cause::NothingToPlay) input_.notice = {};  // something played after all
     input_.progressed = true;
     input_.playStartMs = input_.lastProgressMs;
     anyPlayed_ = true;
@@ -203,10 +204,12 @@ void PlaybackSession::onPaused(std::uint64_t ticket) {
   show(SessionState::Paused, "Paused");
 }
 
+// Play time that moves on is progress; the same time told again is not.
 void PlaybackSession::onTime(std::uint64_t ticket, std::int64_t ms) {
   if (!current(ticket)) return;
+  const bool moved = ms > 0 && ms != input_.timeMs;
   input_.timeMs = ms;
-  if (ms > 0) progress();
+  if (moved) progress();
 }
 
 void PlaybackSession::onLength(std::uint64_t ticket, std::int64_t ms) {
@@ -221,8 +224,10 @@ void PlaybackSession::onBodyLength(std::uint64_t ticket, bool known) {
   if (current(ticket)) input_.bodyLengthKnown = known;
 }
 
+// A picture counts until the play time runs: then only the time does, since
+// the engine shows its last picture again and again while a stream is silent.
 void PlaybackSession::onFrame(std::uint64_t ticket) {
-  if (current(ticket)) progress();
+  if (current(ticket) && input_.timeMs == 0) progress();
 }
 
 void PlaybackSession::onEnded(std::uint64_t ticket) {
@@ -257,7 +262,10 @@ void PlaybackSession::onNotice(std::uint64_t ticket, const Failure& notice) {
   if (!current(ticket) || notice.cause == Cause::None) return;
   if (notice.cause == Cause::NoSound)
     input_.noSound = true;
-  else if (input_.notice.cause == Cause::None)
+  else if (notice.cause == Cause::NothingToPlay)
+    // Only an input that shows nothing: any other cause explains it better.
+    input_.notice = !input_.progressed && input_.notice.cause == Cause::None ? notice : input_.notice;
+  else if (input_.notice.cause == Cause::None || input_.notice.cause == Cause::NothingToPlay)
     input_.notice = notice;  // the first explains best
   if (status_.state == SessionState::Playing) show(SessionState::Playing, playingText());
 }
@@ -272,7 +280,9 @@ void PlaybackSession::tick() {
   if (!inputOpen_ || input_.paused) return;
   const int limit = input_.progressed ? options_.stallTimeoutMs : options_.openTimeoutMs;
   if (now - input_.lastProgressMs < limit) return;
-  failed({input_.progressed ? Cause::StreamLost : Cause::NoAnswer});
+  if (input_.progressed) return failed({Cause::StreamLost});
+  // Bytes came, and nothing in them played: that is not silence.
+  failed({input_.notice.cause == Cause::NothingToPlay ? Cause::NothingToPlay : Cause::NoAnswer});
 }
 
 std::optional<std::int64_t> PlaybackSession::wakeAt() const {

@@ -13,7 +13,11 @@ ROUTES.json maps a request path (without the query) to a route:
    "gzip": false,              # send the body gzip-compressed (Content-Encoding)
    "trickle": [bytes, secs],   # chunked: send `bytes` bytes every `secs` seconds
    "stall_after": n,           # send n bytes, then keep the connection open, silent
-   "redirect": "URL"}          # 302 to URL
+   "chunked": false,           # with stall_after: chunked, no length (a live stream)
+   "length": "-5",             # the Content-Length sent, whatever the body's size
+   "header_bytes": n,          # one extra header line of n bytes before the end of the headers
+   "lying_range": false,       # a Range request gets 206 with the body from its start
+   "redirect": "URL"}          # 302 to URL (with the body given, if any)
 A path not in the table answers 404. Every request is logged as
 "METHOD PATH" (the path as received, query included) before any body is sent.
 Binds 127.0.0.1 only and stops on SIGTERM.
@@ -71,14 +75,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        body = route["_bytes"]
         if "redirect" in route:
             self.send_response(route.get("status", 302))
             self.send_header("Location", route["redirect"])
-            self.send_header("Content-Length", "0")
+            self.send_header("Content-Length", str(len(body)))
             self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(body)
             return
-        body = route["_bytes"]
-        self.send_response(route.get("status", 200), route.get("reason"))
+        status = route.get("status", 200)
+        if route.get("lying_range") and self.headers.get("Range"):
+            status = 206
+            self.send_response(206)
+            self.send_header("Content-Range", "bytes 0-%d/%d" % (len(body) - 1, len(body)))
+        else:
+            self.send_response(status, route.get("reason"))
+        if "header_bytes" in route:
+            self.send_header("X-Padding", "a" * route["header_bytes"])
         for key, value in route.get("headers", {}).items():
             self.send_header(key, value)
         if route.get("gzip"):
@@ -96,13 +110,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(b"0\r\n\r\n")
                 return
             if "stall_after" in route:
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body[:route["stall_after"]])
+                head = body[:route["stall_after"]]
+                if route.get("chunked"):
+                    self.send_header("Transfer-Encoding", "chunked")
+                    self.end_headers()
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(head), head))
+                else:
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(head)
                 self.wfile.flush()
                 time.sleep(3600)
                 return
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", route.get("length", str(len(body))))
             self.end_headers()
             if self.command != "HEAD":
                 self.wfile.write(body)

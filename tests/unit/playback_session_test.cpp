@@ -48,7 +48,7 @@ const std::map<std::string, Cause> kCauses = {
     {"ServerError", Cause::ServerError}, {"ConnectionRefused", Cause::ConnectionRefused},
     {"UnknownHost", Cause::UnknownHost}, {"Unsupported", Cause::Unsupported},
     {"NoSound", Cause::NoSound},         {"CannotOpen", Cause::CannotOpen},
-    {"LocalFile", Cause::LocalFile},
+    {"LocalFile", Cause::LocalFile},     {"NothingToPlay", Cause::NothingToPlay},
 };
 
 // The session on a fake clock and engine, driven by a script of steps:
@@ -262,6 +262,19 @@ INSTANTIATE_TEST_SUITE_P(
              {"open a", "frame", "play 4000", "wait 15000"},
              {"0 open a", "Opening: Opening…", "Playing: Playing", "19000 stop",
               "Reconnecting: The stream was lost; reconnecting (1/5)…"}},
+        // The engine shows its last picture again and tells the same time while a stream is silent.
+        Case{"LastPictureShownAgainIsNoProgress",
+             {"open a", "frame", "play 4000", "wait 5000", "frame", "time 4000", "wait 5000", "frame", "time 4000",
+              "wait 5000"},
+             {"0 open a", "Opening: Opening…", "Playing: Playing", "19000 stop",
+              "Reconnecting: The stream was lost; reconnecting (1/5)…"}},
+        // Bytes that came and showed nothing are not silence; once a picture shows, they explain nothing.
+        Case{"BytesWithNothingToPlay",
+             {"open p", "entries a b", "notice NothingToPlay", "wait 15000", "body", "notice NothingToPlay", "frame",
+              "wait 15000"},
+             {"0 open p", "Opening: Opening…", "0 open a", "Opening: Opening address 1 of 2…", "15000 open b",
+              "Opening: The stream holds no picture or sound; trying address 2 of 2…", "Playing: Playing", "30000 stop",
+              "Stopped: The stream was lost"}},
         Case{"RefusedEntriesAreNeverOpened",
              {"open p", "entries refused:file:///etc/passwd b refused:v4l2://", "frame", "length 900", "end"},
              {"0 open p", "Opening: Opening…", "0 open b",

@@ -76,7 +76,10 @@ TEST(TypedAddress, IsTheUsersChoiceButHttpIsStillReadByUs) {
   EXPECT_EQ(tv::routeTypedAddress("file:///home/me/clip.ts").route, StreamRoute::Player);
   EXPECT_EQ(tv::routeTypedAddress("file:///home/me/clip.ts").address, "file:///home/me/clip.ts");
   EXPECT_EQ(tv::routeTypedAddress("v4l2://").route, StreamRoute::Player);
-  EXPECT_EQ(tv::routeTypedAddress("mms://tv.example/live").address, "mms://tv.example/live");
+  // MMS's own fallbacks would let its server lead anywhere: TCP and the ASF reader only.
+  EXPECT_EQ(tv::routeTypedAddress("mms://tv.example/live").address, "mmst://tv.example/live");
+  EXPECT_EQ(tv::routeTypedAddress("mms://tv.example/live").demux, "asf");
+  EXPECT_EQ(tv::routeTypedAddress("mmsh://tv.example/live").route, StreamRoute::Refused);
   EXPECT_EQ(tv::routeTypedAddress("Http://tv.example/a.asx").route, StreamRoute::Fetch);
 }
 

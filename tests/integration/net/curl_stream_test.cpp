@@ -42,6 +42,17 @@ class StreamServer {
       res.set_content(body(), "application/octet-stream");
     });
     server_.Get("/hop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(url("/body")); });
+    // Redirects with a body of their own, as most servers send one.
+    server_.Get("/hop-html", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(url("/body"));
+      res.set_content("<html><head><title>302 Found</title></head><body><h1>302 Found</h1><hr>nginx</body></html>\n",
+                      "text/html");
+    });
+    server_.Get("/hop-asx", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(url("/hop-html"));
+      res.set_content("<asx version=\"3.0\"><entry><ref href=\"" + url("/missing") + "\"/></entry></asx>",
+                      "video/x-ms-asf");
+    });
     server_.Get("/to-file",
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     server_.Get("/to-camera",
@@ -50,6 +61,9 @@ class StreamServer {
     server_.Get("/to-mms",
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("mms://tv.example/live"); });
     server_.Get("/loop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(url("/loop")); });
+    server_.Get(R"(/hop(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(url("/hop" + std::to_string(std::stoi(req.matches[1]) + 1)));
+    });
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
@@ -143,22 +157,31 @@ std::string readSome(tv::RemoteStream& s, std::size_t n) {
   return out;
 }
 
+// Only the final answer's bytes are the stream, from the first read and
+// again after a seek back to the start, whatever the redirects carried.
 TEST_F(CurlStream, ReadsTheBodyAfterRedirectsAndKnowsWhereItCameFrom) {
-  tv::OpenedStream o = open("/hop");
-  ASSERT_TRUE(o.stream) << o.error;
-  EXPECT_EQ(o.stream->address(), server.url("/body"));
-  EXPECT_EQ(o.stream->size(), body().size());
-  EXPECT_EQ(o.stream->peek(16), std::string_view(body()).substr(0, 16));
-  EXPECT_EQ(readSome(*o.stream, body().size() + 1), body());
-  char c;
-  EXPECT_EQ(o.stream->read(&c, 1), 0);  // the end
+  for (const char* path : {"/hop", "/hop-html", "/hop-asx"}) {
+    tv::OpenedStream o = open(path);
+    ASSERT_TRUE(o.stream) << path << ": " << o.error;
+    EXPECT_EQ(o.stream->address(), server.url("/body")) << path;
+    EXPECT_EQ(o.stream->size(), body().size()) << path;
+    EXPECT_EQ(o.stream->peek(16), std::string_view(body()).substr(0, 16)) << path;
+    const std::string whole = readSome(*o.stream, body().size() + 1);
+    EXPECT_EQ(whole.substr(0, 64), body().substr(0, 64)) << path;  // a short diff when it fails
+    EXPECT_TRUE(whole == body()) << path;
+    char c;
+    EXPECT_EQ(o.stream->read(&c, 1), 0) << path;  // the end
+    ASSERT_TRUE(o.stream->seek(0)) << path << ": " << o.stream->error();
+    EXPECT_EQ(readSome(*o.stream, 64), body().substr(0, 64)) << path;
+  }
 }
 
 TEST_F(CurlStream, RedirectsAreVettedHopByHop) {
   const std::pair<const char*, const char*> refused[] = {
       {"/to-file", "the server redirected to a local file; not played"},
       {"/to-camera", "the server redirected to a device on this computer; not played"},
-      {"/loop", "too many redirects (more than 10)"},
+      {"/loop", "the server redirects in a loop"},
+      {"/hop1", "the server redirected more than 10 times"},
       {"/missing", "the server answered 404 Not Found"},
   };
   for (const auto& [path, why] : refused) {
@@ -169,6 +192,25 @@ TEST_F(CurlStream, RedirectsAreVettedHopByHop) {
   const tv::OpenedStream mms = open("/to-mms");
   EXPECT_FALSE(mms.stream);
   EXPECT_EQ(mms.redirect, "mmst://tv.example/live");  // handed to the player over TCP only
+}
+
+// Answers no stream can be read from, each said in its own words.
+TEST_F(CurlStream, AnswersThatCannotBeReadSayWhy) {
+  const std::string huge(10 << 20, 'a');  // one line of 10 MB
+  std::string manyLines;                  // or 3000 ordinary ones
+  for (int i = 0; i < 3000; ++i) manyLines += "X-Line-" + std::to_string(i) + ": " + std::string(100, 'b') + "\r\n";
+  const std::pair<std::string, const char*> answers[] = {
+      {"HTTP/1.1 200 OK\r\nX-Padding: " + huge + "\r\n\r\n", "the server's answer has headers too large to read"},
+      {"HTTP/1.1 200 OK\r\n" + manyLines + "\r\n", "the server's answer has headers too large to read"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello", "the server gave the stream an impossible length"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello", "the server gave the stream an impossible length"},
+  };
+  for (const auto& [answer, why] : answers) {
+    NoRangeServer server(answer);
+    const tv::OpenedStream o = opener.open(server.url(), cancel);
+    EXPECT_FALSE(o.stream) << why;
+    EXPECT_EQ(o.error, why);
+  }
 }
 
 TEST_F(CurlStream, SeeksWithARangeOrBySkippingWhenTheServerIgnoresIt) {
@@ -188,6 +230,21 @@ TEST_F(CurlStream, SeeksWithARangeOrBySkippingWhenTheServerIgnoresIt) {
   // place had not arrived yet, which depends on how fast loopback was.
   const std::vector<std::string> skipped{"bytes=5-"}, asked{"bytes=700000-", "bytes=5-"};
   EXPECT_TRUE(server.ranges() == skipped || server.ranges() == asked) << testing::PrintToString(server.ranges());
+}
+
+// A server that answers a range with another part: the seek fails, and says
+// so in a way the player can tell from any other failure.
+TEST_F(CurlStream, ARangeAnsweredWithAnotherPartFailsTheSeek) {
+  NoRangeServer lying(
+      "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\nConnection: "
+      "close\r\n\r\n0123456789");
+  tv::OpenedStream o = opener.open(lying.url(), cancel);
+  ASSERT_TRUE(o.stream) << o.error;
+  EXPECT_EQ(readSome(*o.stream, 10), "0123456789");
+  EXPECT_EQ(o.stream->fault(), tv::StreamFault::None);
+  EXPECT_FALSE(o.stream->seek(5));  // back: a new request with a range
+  EXPECT_EQ(o.stream->fault(), tv::StreamFault::WrongPart);
+  EXPECT_EQ(o.stream->error(), "the server sent another part of the stream than the one asked for");
 }
 
 // A chunked body's length is not known, whatever Content-Length says beside

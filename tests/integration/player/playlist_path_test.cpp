@@ -107,11 +107,23 @@ class PlaylistPath : public ::testing::Test {
                  [](const httplib::Request&, httplib::Response& res) { res.set_content(media_, "video/mp2t"); });
     server_->Get("/media/green.wmv",
                  [](const httplib::Request&, httplib::Response& res) { res.set_content(wmv_, "video/x-ms-asf"); });
+    // tar's magic where libvlc's archive probe looks for it, in an ASF header.
+    server_->Get("/media/tar.wmv", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(wmv_).replace(257, 5, "ustar"), "video/x-ms-asf");
+    });
     // A stream that sends a little and then nothing, holding the connection.
     server_->Get("/media/stall.ts", [](const httplib::Request&, httplib::Response& res) {
       stallRequested_ = true;
       res.set_chunked_content_provider("video/mp2t", [](size_t offset, httplib::DataSink& sink) {
         if (offset == 0) sink.write(media_.data(), 188 * 40);
+        while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+      });
+    });
+    // A live stream that plays for a while, then sends nothing, holding the connection.
+    server_->Get("/media/halt.ts", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("video/mp2t", [](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) sink.write(media_.data(), media_.size() / 2 / 188 * 188);
         while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return false;
       });
@@ -220,6 +232,25 @@ TEST_F(PlaylistPath, AStreamThatGoesSilentLetsTheNextAddressPlayAtOnce) {
   // The limit is far above the milliseconds it takes; without the wake-up the
   // silent read would hold libvlc's stop until the server closed.
   ASSERT_TRUE(waitFor([&] { return showsGreen(player); }, 5000)) << player.statusText().toStdString();
+}
+
+// The picture stays on the screen, but nothing new comes: that is a drop.
+TEST_F(PlaylistPath, ALiveStreamThatStopsSendingIsReconnected) {
+  tv::PlayerOptions o = options();
+  o.session.stallTimeoutMs = 3000;
+  tv::PlayerComponent player(o);
+  player.setURL(url("/media/halt.ts"), tv::AddressOrigin::Server);
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  EXPECT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }, 15000))
+      << player.statusText().toStdString();
+}
+
+TEST_F(PlaylistPath, AStreamMadeToLookLikeAnArchiveIsNotHandedOn) {
+  tv::PlayerComponent player(options());
+  player.setURL(url("/media/tar.wmv"), tv::AddressOrigin::Server);
+  EXPECT_TRUE(waitFor([&] {
+    return player.statusText() == "Cannot play: the stream is made to look like an archive; not played";
+  })) << player.statusText().toStdString();
 }
 
 TEST_F(PlaylistPath, AClipReadByOurClientHasAPositionBarAndSeeks) {
