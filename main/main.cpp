@@ -70,6 +70,12 @@ int main(int argc, char** argv) {
   // The desktop's media controls, with the name plate's text as what plays
   // (as the plate shows it: a bounded prefix of what the server named).
   tv::Mpris mpris(player, [&app] { return tv::displayText(app.form()["Label1"].Caption); });
+  window.onKey = [&app](std::string_view element, tv::Key key) { return app.key(element, key); };
+  // MPRIS's previous and next are the player's channel up and down.
+  mpris.step = [&window, &app](int by) {
+    window.routeKey(app.form()["WindowsMediaPlayer1"], by > 0 ? tv::Key::PageDown : tv::Key::PageUp);
+  };
+  mpris.canStep = [&app](int by) { return app.canStepChannel(by); };
   window.onFirstPaint = [&player, &bannerLater, &mpris] {
     player.setURL(tv::addresses::startupStream(TELVANE_CHANNEL_HOST), tv::AddressOrigin::Server);
     mpris.publish();

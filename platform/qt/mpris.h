@@ -25,6 +25,11 @@ class Mpris : public QObject {
   // asks). Thread: the UI thread; takes a few milliseconds. Returns false,
   // and changes nothing, when there is no session bus or no name to be had.
   bool publish();
+
+  // Previous (by -1) and Next (+1): channel up and down. canStep says whether
+  // there is a channel that way now. Unset, there is none.
+  std::function<void(int by)> step;
+  std::function<bool(int by)> canStep;
 };
 
 }  // namespace tv

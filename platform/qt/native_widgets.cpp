@@ -40,9 +40,11 @@ TV_FORWARD(ChannelListView, QListView, mouseReleaseEvent)
 TV_FORWARD(ChannelListView, QListView, mouseDoubleClickEvent)
 TV_FORWARD(ChannelListView, QListView, mouseMoveEvent)
 
-// Enter on the panel plays nothing; the list's own keys (arrows, paging) stay.
+// Enter and Space go to the handlers; the list's own keys (arrows, paging,
+// typing a name) stay. Enter never falls through to the window.
 void ChannelListView::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if ((onKey && onKey(e)) || enter) {
     e->accept();
     return;
   }

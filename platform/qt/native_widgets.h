@@ -23,6 +23,8 @@ class ChannelListView : public QListView {
     if (onActivate) onActivate(row);
   }
   std::function<void(int row)> onActivate;
+  // A key for the handlers (Enter, Space); true when one took it.
+  std::function<bool(QKeyEvent*)> onKey;
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
