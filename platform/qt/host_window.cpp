@@ -182,6 +182,7 @@ void HostWindow::setFullScreen(bool on) {
     fullScreenWindow_->uncover();
     activateWindow();  // the focus comes back to where it was in the window
   }
+  if (accessibility_) accessibility_->say(on ? QStringLiteral("full screen") : QStringLiteral("full screen off"));
   update(playerRect());
 }
 

@@ -1,7 +1,9 @@
 #include "platform/qt/native_widgets.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace tv {
 
@@ -49,6 +51,20 @@ void ChannelListView::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QListView::keyPressEvent(e);
+}
+
+// A screen reader hears the list, then the row the keys start from: the list
+// tells only of rows that become current while it has the focus. After the
+// toolkit has told of the list itself, which it does once this returns.
+void ChannelListView::focusInEvent(QFocusEvent* e) {
+  QListView::focusInEvent(e);
+  if (!QAccessible::isActive()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (!hasFocus() || !currentIndex().isValid()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(currentIndex().row());
+    QAccessible::updateAccessibility(&focus);
+  });
 }
 
 AddressEdit::AddressEdit(PointerForward forward, QWidget* parent) : QLineEdit(parent), forward_(std::move(forward)) {

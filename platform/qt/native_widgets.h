@@ -32,6 +32,7 @@ class ChannelListView : public QListView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   PointerForward forward_;
