@@ -224,7 +224,7 @@ TEST_F(Host, ScreenReadersFindEachControlUnderThePointer) {
     QPoint at;
     const char* name;
     QAccessible::Role role;
-  } rows[] = {{{575, 37}, "Exit", QAccessible::Button},
+  } rows[] = {{{575, 37}, "exit", QAccessible::Button},
               {{370, 18}, "update channel", QAccessible::Button},
               {{286, 19}, "window wider and taller", QAccessible::Button},
               {{235, 12}, "always on top", QAccessible::CheckBox},
@@ -395,7 +395,7 @@ TEST(HostLifetime, AccessibleObjectsDieWithTheirWindow) {
   HostWindow again{app.form(), app.router(), player};
   QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&again);
   bool found = false;
-  for (int n = 0; n < root->childCount(); ++n) found = found || root->child(n)->text(QAccessible::Name) == "Exit";
+  for (int n = 0; n < root->childCount(); ++n) found = found || root->child(n)->text(QAccessible::Name) == "exit";
   EXPECT_TRUE(found);
 }
 
