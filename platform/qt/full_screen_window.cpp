@@ -80,7 +80,7 @@ void FullScreenWindow::showName(const QString& name) {
 // the strip, keeps both.
 void FullScreenWindow::idle() {
   if (QGuiApplication::mouseButtons() != Qt::NoButton) return idle_.start();
-  if (underMouse() && view_.layout(size()).strip.contains(mapFromGlobal(QCursor::pos()))) return idle_.start();
+  if (view_.layout(size()).strip.contains(mapFromGlobal(QCursor::pos()))) return idle_.start();
   setCursor(Qt::BlankCursor);
   view_.setPlacement(StripPlacement::Hidden);
   update();

@@ -100,7 +100,13 @@ HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
     }
   }
   focus_ = std::make_unique<SkinFocus>(*this, form, widgets);
-  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { refreshRing(); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    // The web engine makes the surface that takes the banner's focus itself,
+    // unnamed: a screen reader would meet a nameless filler.
+    if (now && banner_ && banner_->isAncestorOf(now) && now->accessibleName().isEmpty())
+      now->setAccessibleName(banner_->accessibleName());
+    refreshRing();
+  });
   // Whether the ring shows depends on the last input of any of our widgets.
   qApp->installEventFilter(this);
   plateShown_ = plate_.Caption;

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
@@ -438,6 +439,34 @@ TEST_F(Host, PlayerKeysWhileItHasTheFocusMediaKeysWhileTheWindowIsActive) {
   EXPECT_EQ(player.volume(), 50);
   EXPECT_FALSE(player.muted());
   EXPECT_EQ(count("URL "), 0);
+}
+
+// In full screen the strip hides with a still pointer, but not while the
+// pointer rests on it; a volume or mute key shows it again.
+TEST_F(Host, FullScreenStripStaysUnderThePointerAndShowsForVolumeKeys) {
+  QCursor::setPos(5, 5);
+  window.setFullScreen(true);
+  FullScreenWindow* full = window.fullScreenWindow();
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(full));
+  const auto placement = [full] { return full->view().placement(); };
+  EXPECT_EQ(placement(), StripPlacement::Over);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return placement() == StripPlacement::Hidden; }, 20000));
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_M}) {
+    QTest::keyClick(full, key);
+    EXPECT_EQ(placement(), StripPlacement::Over) << key;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return placement() == StripPlacement::Hidden; }, 20000)) << key;
+  }
+  EXPECT_EQ(player.volume(), 55);
+  EXPECT_TRUE(player.muted());
+  // The pointer on the strip: it stays well past the idle time.
+  QTest::keyClick(full, Qt::Key_Down);
+  const QRect strip = full->view().layout(full->size()).strip;
+  ASSERT_FALSE(strip.isEmpty());
+  QCursor::setPos(full->mapToGlobal(strip.center()));
+  QTest::qWait(FullScreenWindow::kIdleMs * 2);
+  EXPECT_EQ(placement(), StripPlacement::Over);
+  window.setFullScreen(false);
 }
 
 // Full screen is a window of its own over the screen; the skin window stays as it was.
