@@ -485,8 +485,9 @@ bool HostWindow::event(QEvent* e) {
 bool HostWindow::focusNextPrevChild(bool next) { return focus_->step(next); }
 
 // The player takes its own keys while it holds the focus (Enter, as on the
-// other painted elements, presses: it plays or pauses); Space or Enter presses
-// any other painted element with the focus.
+// other painted elements, presses: it plays or pauses), and hands channel up
+// and down to the handlers; Space or Enter presses any other painted element
+// with the focus, as a click at its centre.
 void HostWindow::keyPressEvent(QKeyEvent* e) {
   const Element* painted = focusedPainted();
   const int key = e->key();

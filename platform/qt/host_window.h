@@ -77,8 +77,6 @@ class HostWindow : public QWidget, public WindowBackend {
   // A key for the handlers of `element`, as if pressed while it has the focus
   // (the player's also while it fills the screen, and MPRIS's next and previous).
   bool routeKey(const Element& element, Key key);
-  // Whether the focus ring shows: only after the keyboard was used, until the next pointer press.
-  bool ringShown() const { return keyboardUsed_; }
   // The full-screen window, once full screen was entered.
   FullScreenWindow* fullScreenWindow() const { return fullScreenWindow_.get(); }
 
@@ -150,6 +148,7 @@ class HostWindow : public QWidget, public WindowBackend {
   QRect ringDrawn_;
   std::unique_ptr<SkinAccessibility> accessibility_;
   bool ended_ = false;
+  // The ring shows only after the keyboard was used, until the next pointer press.
   bool keyboardUsed_ = false;
   std::string plateShown_;  // the name plate's text as last seen, for full screen's name
   bool painted_ = false;

@@ -38,8 +38,6 @@ class PlayerAccessible : public QObject {
   void announceFocus();
   // Shows `message` as the notice (full screen on and off).
   void say(const QString& message);
-  // What the notice said last.
-  QString notice() const { return notice_; }
 
   enum class Part { Group, PlayPause, Stop, Mute, Volume, Position, Status, FullScreen, Notice };
   static constexpr int kParts = 8;  // the group's children
