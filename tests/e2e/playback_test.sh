@@ -36,10 +36,8 @@ click_on Picture1
 click_on Texturl
 xdotool key ctrl+a
 xdotool type --delay 20 'http://127.0.0.1:8470/tesmo/norvelasx/Red.asx'
-xdotool key Return   # Enter plays nothing
-settle 0.5
-server_saw 'GET /tesmo/norvelasx/Red.asx' && fail "Enter played the address"
-click_on Picture2
+xdotool key Return   # Enter plays the typed address, as the play tile does
+wait_for 15 server_saw 'GET /tesmo/norvelasx/Red.asx' || fail "Enter did not play the typed address"
 wait_for 30 red || fail "the red channel does not show (pixel $(pixel 270 200))"
 alive || fail "the program ended"
 exit 0
