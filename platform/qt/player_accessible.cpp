@@ -167,6 +167,9 @@ PlayerAccessible::PlayerAccessible(PlayerComponent& player, PlayerView& view, QO
   }
   connect(&player_, &PlayerComponent::repaintNeeded, this, &PlayerAccessible::announce);
   connect(&player_, &PlayerComponent::statusChanged, this, &PlayerAccessible::statusChanged);
+  noticeLater_.setSingleShot(true);
+  noticeLater_.setInterval(kNoticeGatherMs);
+  connect(&noticeLater_, &QTimer::timeout, this, &PlayerAccessible::showNotice);
   shown_ = look();
   statusTold_ = player_.statusText();
 }
@@ -177,10 +180,16 @@ PlayerAccessible::~PlayerAccessible() {
 
 QAccessibleInterface* PlayerAccessible::group() const { return parts_[0]; }
 
-// Shown anew each time: a screen reader speaks a notification as it appears.
 void PlayerAccessible::say(const QString& message) {
   if (message.isEmpty() || !QAccessible::isActive()) return;
-  notice_ = message;
+  pending_ = message;
+  if (!noticeLater_.isActive()) noticeLater_.start();
+}
+
+// Shown anew each time: a screen reader speaks a notification as it appears.
+void PlayerAccessible::showNotice() {
+  if (!QAccessible::isActive()) return;
+  notice_ = std::exchange(pending_, QString());
   PlayerPart* notice = parts_[static_cast<std::size_t>(Part::Notice)];
   QAccessibleEvent hide(notice, QAccessible::ObjectHide);
   QAccessible::updateAccessibility(&hide);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -41,6 +42,10 @@ class PlayerAccessible : public QObject {
 
   enum class Part { Group, PlayPause, Stop, Mute, Volume, Position, Status, FullScreen, Notice };
   static constexpr int kParts = 8;  // the group's children
+  // Messages closer together than this are told as the last of them: a
+  // screen reader reads the notice when it gets to it, and would say the
+  // newest words once for each.
+  static constexpr int kNoticeGatherMs = 250;
   // A new buffering is told at most this often: a stream that stalls and
   // plays by turns would otherwise be heard over.
   static constexpr int kBufferingQuietMs = 5000;
@@ -56,6 +61,7 @@ class PlayerAccessible : public QObject {
   Shown look() const;
   void announce();
   void statusChanged();
+  void showNotice();
   QRect rectOf(Part part) const;
 
   PlayerComponent& player_;
@@ -67,6 +73,8 @@ class PlayerAccessible : public QObject {
   std::array<PlayerPart*, kParts + 1> parts_{};
   Shown shown_;
   QString notice_;
+  QString pending_;
+  QTimer noticeLater_;
   QString statusTold_;
   QElapsedTimer bufferingTold_;
 };
