@@ -1,6 +1,7 @@
 #include "platform/qt/native_widgets.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -43,13 +44,16 @@ TV_FORWARD(ChannelListView, QListView, mouseDoubleClickEvent)
 TV_FORWARD(ChannelListView, QListView, mouseMoveEvent)
 
 // Enter and Space go to the handlers; the list's own keys (arrows, paging,
-// typing a name) stay. Enter never falls through to the window.
+// typing a name) stay, and a Space while a name is being typed is part of the
+// name. Enter never falls through to the window.
 void ChannelListView::keyPressEvent(QKeyEvent* e) {
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if ((onKey && onKey(e)) || enter) {
+  const bool typing = typed_.isValid() && typed_.elapsed() < QApplication::keyboardInputInterval();
+  if ((enter || (e->key() == Qt::Key_Space && !typing)) && ((onKey && onKey(e)) || enter)) {
     e->accept();
     return;
   }
+  if (!e->text().isEmpty() && e->text().at(0).isPrint()) typed_.start();
   QListView::keyPressEvent(e);
 }
 

@@ -3,6 +3,7 @@
 // event to the window once, so that the skin's handlers see them.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <functional>
@@ -37,6 +38,7 @@ class ChannelListView : public QListView {
  private:
   PointerForward forward_;
   bool inBase_ = false;
+  QElapsedTimer typed_;  // since the last letter typed to find a row
 };
 
 class AddressEdit : public QLineEdit {

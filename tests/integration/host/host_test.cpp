@@ -441,6 +441,24 @@ TEST_F(Host, PlayerKeysWhileItHasTheFocusMediaKeysWhileTheWindowIsActive) {
   EXPECT_EQ(count("URL "), 0);
 }
 
+// Typing a name finds its row, spaces and all, and plays nothing; a Space
+// once the typing has stopped plays the row.
+TEST_F(Host, ASpaceInATypedNameFindsTheRowAndPlaysNothing) {
+  for (const char* name : {"Night News", "Night Movies"}) app.form()["lstLines"].AddItem(name);
+  window.onKey = [this](std::string_view element, Key key) { return app.key(element, key); };
+  window.afterEvent();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  list()->setFocus();
+  QTest::keyClicks(list(), "night m");
+  EXPECT_EQ(list()->currentIndex().row(), 1);
+  EXPECT_EQ(count("URL "), 0);
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);
+  QTest::keyClick(list(), Qt::Key_Space);
+  ASSERT_EQ(count("URL "), 1);
+  EXPECT_NE(log.calls.back().find("/Night Movies.asx"), std::string::npos) << log.calls.back();
+}
+
 // In full screen the strip hides with a still pointer, but not while the
 // pointer rests on it; a volume or mute key shows it again.
 TEST_F(Host, FullScreenStripStaysUnderThePointerAndShowsForVolumeKeys) {
