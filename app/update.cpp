@@ -1,5 +1,7 @@
 #include "app/update.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "channels/channel_names.h"
@@ -22,76 +24,105 @@ void showDone(Form& f) {
   f["Image15"].Visible = false;
 }
 
-struct Loaded {
-  std::string bytes;
+// What the update's file work hands back to the UI thread.
+struct ListWork {
+  std::string bytes;  // the download, until the file stands in for it
+  Stored stored;
+  std::shared_ptr<const ChannelNames> names;
   std::string problem;  // for the user; empty when the file did its part
 };
 
 // Reads the stored list back. When it was not stored, or cannot be read back,
 // the downloaded bytes stand in: they are what the file should hold, and the
 // user's channels are not lost because a cache file failed.
-Loaded readBack(const std::string& path, std::string downloaded, const Stored& stored) {
+void readBack(const std::string& path, ListWork& work) {
+  const Stored& stored = work.stored;
   if (stored.path.empty()) {
-    std::string problem = "The channels were loaded, but the list could not be saved";
+    work.problem = "The channels were loaded, but the list could not be saved";
     for (std::size_t i = 0; i < stored.failures.size(); ++i)
-      problem += (i == 0 ? " to " : ", nor to ") + stored.failures[i].path + ": " + stored.failures[i].reason;
-    return {std::move(downloaded), problem + "."};
+      work.problem += (i == 0 ? " to " : ", nor to ") + stored.failures[i].path + ": " + stored.failures[i].reason;
+    work.problem += ".";
+    return;
   }
   FileRead back = readFile(path);
-  if (back.error)
-    return {std::move(downloaded), "The channels were loaded, but the saved list could not be read back from " +
-                                       back.error->path + ": " + back.error->reason + "."};
-  return {std::move(back.bytes), {}};
+  if (back.error) {
+    work.problem = "The channels were loaded, but the saved list could not be read back from " + back.error->path +
+                   ": " + back.error->reason + ".";
+    return;
+  }
+  work.bytes = std::move(back.bytes);
 }
 
-// Steps 8 to 13, when the download has ended. Nothing more happens once the
+// Unlock and restore the pointer before anything is said to the user.
+void unlock(Context& c) {
+  c.Form1["txtFile1"].Enabled = true;
+  c.Form1["txtURL"].Enabled = true;
+  c.system.setMousePointer(0);
+}
+
+// Once the list is stored: read it back from the file and append its
+// lines to the panel. The reading and the splitting run aside; the panel is
+// filled before any message shows.
+void loadList(Context& c, std::shared_ptr<ListWork> work) {
+  if (c.system.ending()) return;
+  Form& f = c.Form1;
+  unlock(c);
+  f["txtFile"].Text = work->stored.inDataFolder ? work->stored.path : listPath(c.system.appPath());
+  c.system.runAside(
+      [work, path = f["txtFile"].Text](const std::atomic<bool>& stop) {
+        readBack(path, *work);
+        work->names = ChannelNames::index(std::move(work->bytes), stop);
+      },
+      [&c, work] {
+        if (c.system.ending()) return;
+        c.Form1["lstLines"].AddItems(work->names);
+        if (!work->problem.empty()) c.system.showError(kTitle, work->problem);
+      });
+}
+
+// The rest of the update, when the download has ended. Nothing more happens once the
 // program is ending: the exit button may have been pressed while the document
 // was arriving, and then nothing is written and nothing is said.
 void finishUpdate(Context& c, const std::string& address, Download download) {
   if (c.system.ending()) return;
   Form& f = c.Form1;
-  // 7. Store only a document that arrived: a failed fetch leaves an existing
-  // list.txt as it was. An empty document is an empty list and is stored like
-  // any other. Where the program's folder takes no new file (an installed
-  // program), the list goes to the user's data folder instead.
-  Stored stored;
-  if (download.ok) stored = storeList(f["txtFile1"].Text, dataListPath(c.system.dataPath()), download.bytes);
-  // 8-9. Unlock and restore the pointer before anything is said to the user.
-  f["txtFile1"].Enabled = true;
-  f["txtURL"].Enabled = true;
-  c.system.setMousePointer(0);
-
   if (!download.ok) {
-    // Ready again, so that the user can try once more.
+    // Only a document that arrived is stored: a failed fetch leaves an
+    // existing list.txt as it was. Ready again, so that the user can try once more.
+    unlock(c);
     showReady(f);
     c.system.showError(kTitle,
                        "The channel list could not be downloaded from " + address + ": " + download.error + ".");
     return;
   }
-
-  // 10-13. Read the list back from the file and append its lines to the panel.
-  f["txtFile"].Text = stored.inDataFolder ? stored.path : listPath(c.system.appPath());
-  const Loaded list = readBack(f["txtFile"].Text, std::move(download.bytes), stored);
-  Element& panel = f["lstLines"];
-  for (std::string& name : channelNames(list.bytes)) panel.AddItem(std::move(name));
-  if (!list.problem.empty()) c.system.showError(kTitle, list.problem);
+  // An empty document is an empty list and is stored like any other.
+  // Where the program's folder takes no new file (an installed program), the
+  // list goes to the user's data folder instead. The write and its flush to
+  // disk run aside; the hourglass stays until they are done. An exit
+  // meanwhile leaves the old list as it was.
+  auto work = std::make_shared<ListWork>();
+  work->bytes = std::move(download.bytes);
+  c.system.runAside(
+      [work, besideProgram = f["txtFile1"].Text, inDataFolder = dataListPath(c.system.dataPath())](
+          const std::atomic<bool>& stop) { work->stored = storeList(besideProgram, inDataFolder, work->bytes, stop); },
+      [&c, work] { loadList(c, work); });
 }
 
 }  // namespace
 
 void Image15_Click(Context& c, const MouseArgs&) {
   Form& f = c.Form1;
-  // 1. The pressed look; the button stays like this, so the update runs once.
+  // The pressed look; the button stays like this, so the update runs once.
   showDone(f);
-  // 2-3. Where the list goes; the boxes are locked while it is fetched.
+  // Where the list goes; the boxes are locked while it is fetched.
   f["txtFile1"].Text = listPath(c.system.appPath());
   f["txtFile1"].Enabled = false;
   f["txtURL"].Enabled = false;
-  // 4-5. The hourglass, and the events pending now run before the download.
+  // The hourglass, and the events pending now run before the download.
   c.system.setMousePointer(11);
   c.system.doEvents();
   if (c.system.ending()) return;
-  // 6. The download runs while the window goes on painting and taking input;
+  // The download runs while the window goes on painting and taking input;
   // the rest of the update follows when it has ended.
   const std::string address = f["txtURL"].Text;
   c.inetDownload.OpenURL(address, 1,

@@ -1,16 +1,48 @@
-// A channel list file's bytes as the channel panel's entries.
+// A channel list file's bytes as the channel panel's entries: one name per
+// line (the line rule of lines.h), in file order, of the text before an
+// end-of-file marker, decoded as one document (decode.h). Both encodings keep
+// CR, LF and ASCII as themselves, so a line decodes alone as it would in its
+// document.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "channels/decode.h"
+#include "model/list_entries.h"
 
 namespace tv {
 
-// The text before an end-of-file marker, decoded as one document
-// (documentToUtf8), split by the line rule (splitLines): one UTF-8 name per
-// line, in file order. Both encodings keep CR, LF and ASCII as themselves, so
-// decoding before splitting gives the same lines as the other way round.
-std::vector<std::string> channelNames(std::string_view fileBytes);
+// Keeps the file's bytes and, for every few lines, where one starts; a name
+// is found and decoded only when it is read. The bytes plus at most half
+// their size again, however short the lines.
+class ChannelNames final : public EntryRun {
+ public:
+  // Reads the lines of fileBytes in one pass. Returns null when stop became
+  // true meanwhile (the program is ending).
+  static std::shared_ptr<const ChannelNames> index(std::string fileBytes, const std::atomic<bool>& stop);
+
+  std::size_t size() const override { return lines_; }
+  std::string at(std::size_t i, std::size_t maxBytes) const override;
+
+ private:
+  // A line start every kLinesPerMark lines, and sooner once kBytesPerMark
+  // bytes have passed: a name is found by stepping over fewer lines than
+  // that from a mark, and over fewer bytes.
+  static constexpr std::size_t kLinesPerMark = 32;
+  static constexpr std::size_t kBytesPerMark = 4096;
+  struct Mark {
+    std::uint64_t line;
+    std::uint64_t offset;
+  };
+
+  std::string bytes_;  // the text before the end marker
+  ListEncoding encoding_ = ListEncoding::Utf8;
+  std::vector<Mark> marks_;
+  std::size_t lines_ = 0;
+};
 
 }  // namespace tv

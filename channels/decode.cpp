@@ -2,7 +2,8 @@
 
 #include <iconv.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace tv {
@@ -16,49 +17,44 @@ bool isContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 // Without a code page converter (a C library built without its gconv modules)
 // the ASCII bytes still read as themselves and only the others are lost.
-std::string asciiOnly(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) {
-    if (static_cast<std::uint8_t>(c) < 0x80)
-      out += c;
-    else
-      out += kReplacement;
-  }
-  return out;
+std::string byteAsUtf8(iconv_t cd, unsigned char byte) {
+  if (byte < 0x80) return std::string(1, static_cast<char>(byte));
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(kReplacement);
+  char in[1] = {static_cast<char>(byte)};
+  char out[8];
+  char* from = in;
+  std::size_t inLeft = 1;
+  char* put = out;
+  std::size_t outLeft = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  // EILSEQ (or EINVAL): the byte is unassigned in the code page.
+  if (iconv(cd, &from, &inLeft, &put, &outLeft) == static_cast<std::size_t>(-1) || put == out)
+    return std::string(kReplacement);
+  return std::string(out, static_cast<std::size_t>(put - out));
 }
 
-std::string cp874ToUtf8(std::string_view bytes) {
-  iconv_t cd = iconv_open("UTF-8", "CP874");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return asciiOnly(bytes);
-
-  // Every windows-874 character, and U+FFFD, takes at most three bytes in UTF-8.
-  std::string out(bytes.size() * 3, '\0');
-  // iconv's interface is not const-correct; it only reads the input.
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  char* put = out.data();
-  std::size_t outLeft = out.size();
-  while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &put, &outLeft) != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) {  // only if a character ever took more than three bytes
-      const std::size_t used = static_cast<std::size_t>(put - out.data());
-      out.resize(out.size() * 2 + 16);
-      put = out.data() + used;
-      outLeft = out.size() - used;
-      continue;
+// The code page has one character per byte, so it is read once into a table
+// of 256 texts of at most three bytes; a name then decodes without iconv, on
+// any thread, at about a byte a nanosecond (a 50 MB name is read whole each
+// time the pointer moves over the panel while it is selected).
+struct CodePageTable {
+  std::array<std::array<char, 3>, 256> utf8{};
+  std::array<std::uint8_t, 256> size{};
+  CodePageTable() {
+    iconv_t cd = iconv_open("UTF-8", "CP874");
+    for (std::size_t b = 0; b < 256; ++b) {
+      std::string one = byteAsUtf8(cd, static_cast<unsigned char>(b));
+      if (one.size() > 3) one = kReplacement;  // never for this code page
+      one.copy(utf8[b].data(), one.size());
+      size[b] = static_cast<std::uint8_t>(one.size());
     }
-    // EILSEQ (or EINVAL): the byte at `in` is unassigned in the code page.
-    // Room is left: each input byte so far took at most three output bytes.
-    kReplacement.copy(put, kReplacement.size());
-    put += kReplacement.size();
-    outLeft -= kReplacement.size();
-    ++in;
-    --inLeft;
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   }
-  out.resize(static_cast<std::size_t>(put - out.data()));
-  iconv_close(cd);
-  return out;
+};
+
+const CodePageTable& codePage() {
+  static const CodePageTable table;
+  return table;
 }
 
 }  // namespace
@@ -98,12 +94,23 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string documentToUtf8(std::string_view document) {
-  if (isValidUtf8(document)) {
-    if (document.starts_with(kBom)) document.remove_prefix(kBom.size());
-    return std::string(document);
+DocumentEncoding documentEncoding(std::string_view document) {
+  if (!isValidUtf8(document)) return {ListEncoding::CodePage874, 0};
+  return {ListEncoding::Utf8, document.starts_with(kBom) ? kBom.size() : 0};
+}
+
+void appendCodePage874(std::string_view bytes, std::string& out) {
+  const CodePageTable& table = codePage();
+  const std::size_t used = out.size();
+  out.resize(used + bytes.size() * 3);
+  char* put = out.data() + used;
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    // All three bytes are copied; the size says how many count.
+    std::copy_n(table.utf8[b].data(), 3, put);
+    put += table.size[b];
   }
-  return cp874ToUtf8(document);
+  out.resize(static_cast<std::size_t>(put - out.data()));
 }
 
 }  // namespace tv

@@ -9,23 +9,15 @@ std::string_view textBeforeEndMarker(std::string_view bytes) {
   return bytes.substr(0, bytes.find('\x1A'));
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  // Channel names are short; one line in 16 bytes keeps reallocations rare
-  // without reserving much for a file of long lines.
-  lines.reserve(text.size() / 16 + 1);
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* start = begin;
-  for (const char* p = begin; p != end; ++p) {
-    const char b = *p;
+Line lineAt(std::string_view text, std::size_t start) {
+  const std::size_t size = text.size();
+  for (std::size_t p = start; p != size; ++p) {
+    const char b = text[p];
     if (b != '\r' && b != '\n') continue;
-    lines.emplace_back(start, static_cast<std::size_t>(p - start));
-    if (b == '\r' && p + 1 != end && p[1] == '\n') ++p;
-    start = p + 1;
+    const bool pair = b == '\r' && p + 1 != size && text[p + 1] == '\n';
+    return Line{p, p + (pair ? 2 : 1)};
   }
-  if (start != end) lines.emplace_back(start, static_cast<std::size_t>(end - start));
-  return lines;
+  return Line{size, size};
 }
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -41,9 +42,15 @@ int createTemporary(const std::string& path, std::string& name) {
   return -1;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+// errno is ECANCELED when stop turned true.
+bool writeAll(int fd, std::string_view bytes, const std::atomic<bool>& stop) {
+  constexpr std::size_t kChunk = 4 << 20;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (stop) {
+      errno = ECANCELED;
+      return false;
+    }
+    const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kChunk));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;  // a write that makes no progress would loop forever
@@ -67,12 +74,18 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-std::optional<FileError> replaceFile(const std::string& path, std::string_view bytes) {
+std::optional<FileError> replaceFile(const std::string& path, std::string_view bytes, const std::atomic<bool>& stop) {
   std::string temporary;
   const int fd = createTemporary(path, temporary);
   if (fd < 0) return errorFor(path, errno);
 
-  bool done = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool done = writeAll(fd, bytes, stop);
+  // The flush to disk is the slow part; a program that ends does not wait for it.
+  if (done && stop) {
+    done = false;
+    errno = ECANCELED;
+  }
+  if (done) done = ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && done) {
     done = false;
@@ -91,9 +104,10 @@ std::optional<FileError> replaceFile(const std::string& path, std::string_view b
   return std::nullopt;
 }
 
-Stored storeList(const std::string& besideProgram, const std::string& inDataFolder, std::string_view bytes) {
+Stored storeList(const std::string& besideProgram, const std::string& inDataFolder, std::string_view bytes,
+                 const std::atomic<bool>& stop) {
   Stored stored;
-  std::optional<FileError> error = replaceFile(besideProgram, bytes);
+  std::optional<FileError> error = replaceFile(besideProgram, bytes, stop);
   if (!error) {
     stored.path = besideProgram;
     return stored;
@@ -101,7 +115,7 @@ Stored storeList(const std::string& besideProgram, const std::string& inDataFold
   stored.failures.push_back(std::move(*error));
   if (!refusesNewFiles(stored.failures.back()) || inDataFolder.empty()) return stored;
   error = makeFoldersAbove(inDataFolder);
-  if (!error) error = replaceFile(inDataFolder, bytes);
+  if (!error) error = replaceFile(inDataFolder, bytes, stop);
   if (error) {
     stored.failures.push_back(std::move(*error));
     return stored;

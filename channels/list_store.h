@@ -1,7 +1,9 @@
 // The channel list file on disk: replacing it whole and reading it back.
-// Plain POSIX calls on the caller's thread (the UI thread); both block.
+// Plain POSIX calls on the caller's thread; both block (the update runs them
+// on a thread of its own).
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +24,12 @@ struct FileError {
 // path, so at every moment path holds either its old content or the new one,
 // never a mix. The new file gets the default permissions (0666 less the
 // umask). On failure nothing at path has changed (a folder there stays as it
-// was), the temporary file is removed, and the error is returned.
-std::optional<FileError> replaceFile(const std::string& path, std::string_view bytes);
+// was), the temporary file is removed, and the error is returned. Once stop
+// turns true (the program is ending) the file is left as it was: the writing
+// ends at the next few megabytes, and nothing is flushed or renamed.
+inline const std::atomic<bool> kNoStop{false};
+std::optional<FileError> replaceFile(const std::string& path, std::string_view bytes,
+                                     const std::atomic<bool>& stop = kNoStop);
 
 // Where the channel list was stored, and every place that refused it.
 struct Stored {
@@ -39,7 +45,9 @@ struct Stored {
 // no such place. Any other failure beside the program (no space left, a folder
 // named like the list) is reported as it is: the program's folder is the
 // list's place, and the data folder would hide that it is now stale.
-Stored storeList(const std::string& besideProgram, const std::string& inDataFolder, std::string_view bytes);
+// Stops as replaceFile() does.
+Stored storeList(const std::string& besideProgram, const std::string& inDataFolder, std::string_view bytes,
+                 const std::atomic<bool>& stop = kNoStop);
 
 struct FileRead {
   std::string bytes;               // the whole file, when error is empty

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/list_entries.h"
+
 namespace tv {
 
 enum class Kind : std::uint8_t { Picture, Label, PictureBox, TextBox, ListBox, Hosted };
@@ -30,14 +32,16 @@ struct Element {
   std::string ToolTipText;
 
   // List box entries, UTF-8, in the order they were added, and the selected one (-1: none).
-  std::vector<std::string> List;
+  ListEntries List;
   std::int32_t ListIndex = -1;
 
-  void AddItem(std::string entry) { List.push_back(std::move(entry)); }
+  void AddItem(std::string entry) { List.add(std::move(entry)); }
+  // Appends every entry of the run, in its order.
+  void AddItems(std::shared_ptr<const EntryRun> entries) { List.append(std::move(entries)); }
 
   // The element's Text as the handlers read it: for a list box the selected
   // entry, or the empty text when none is selected.
-  const std::string& text() const;
+  std::string text() const;
 
   // Half-open: the left and top edges belong to the element, the right and bottom do not.
   bool contains(float x, float y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }

@@ -1,7 +1,9 @@
 // What the handlers ask of the window system besides the window itself.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tv {
@@ -28,6 +30,13 @@ class WindowSystem {
   // order (-2). Flags 3: no move, no size. Returns nonzero on success.
   virtual std::int32_t SetWindowPos(std::uintptr_t hWnd, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
                                     std::int32_t cx, std::int32_t cy, std::uint32_t flags) = 0;
+  // Runs work on a thread of its own, after any work given before, and then
+  // done on the UI thread, so that files and long lists never hold the window.
+  // work must not touch the window model; stop turns true when the program
+  // ends, and the work should then return soon. done never runs once the
+  // program is ending.
+  using AsideWork = std::function<void(const std::atomic<bool>& stop)>;
+  virtual void runAside(AsideWork work, std::function<void()> done) = 0;
   // A modal message to the user.
   virtual void showError(const std::string& title, const std::string& message) = 0;
 };

@@ -69,15 +69,16 @@ def make_big_list(path, count=250_000):
 
 
 def big_list(s, runs, list_file):
-    """A real click on the update button to the first paint after the handler
-    filled the panel; the same bytes split by wc -l; a plain QListWidget."""
+    """A real click on the update button to the first paint after the update
+    filled the panel (its last steps come back from other threads, not as a
+    dispatched input); the same bytes split by wc -l; a plain QListWidget."""
     program = []
     for _ in range(runs):
         p = s.start_telvane()
         wid = s.window()
         time.sleep(SETTLE)
         release = update(s, p, wid)
-        done = p.point("dispatched", after=release, timeout=30)
+        done = p.point("panel-filled", after=release, timeout=30)
         painted = p.point("paint-end", after=done, timeout=10)
         program.append((painted - release) / MS)
         s.stop(p)
@@ -147,3 +148,13 @@ def sizing_model(build):
     rows = json.loads(out)["benchmarks"]
     median = next(r for r in rows if r.get("aggregate_name") == "median")
     return median["per_step"] * 1e6
+
+
+def playlist_read(build):
+    """The playlist reader at its size cap: CPU ms of the slowest once-quadratic
+    shape and of ordinary tags (the last benchmark), medians of three."""
+    out = subprocess.run([os.path.join(build, "bench", "bench_playlist_read"), "--benchmark_format=json",
+                          "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"],
+                         check=True, capture_output=True, text=True).stdout
+    medians = [r["cpu_time"] for r in json.loads(out)["benchmarks"] if r.get("aggregate_name") == "median"]
+    return max(medians[:-1]), medians[-1]

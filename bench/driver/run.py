@@ -119,6 +119,10 @@ def main():
         rows.append(("sizing step, real window, ms", f"{t:.2f}", "-", "-", "<= 2 ms", yes(t <= 2.0)))
         model = figures.sizing_model(build)
         rows.append(("sizing step, model alone, us", f"{model:.2f}", "-", "-", "-", "-"))
+        slowest, ordinary = figures.playlist_read(build)
+        rows.append(("playlist at the 4 MiB cap, slowest shape, CPU ms", f"{slowest:.0f}",
+                     f"{ordinary:.0f} ordinary tags", f"{slowest / ordinary:.1f}x", "<= 10x",
+                     yes(slowest <= 10 * ordinary)))
         notes.append(f"sizing: {len(steps)} steps measured, {unresized} without a resize seen; min {min(steps):.2f}, "
                      f"max {max(steps):.2f} ms; the window's paint began {med(before_paint):.2f} ms after the press"
                      if steps else "sizing: no steps")

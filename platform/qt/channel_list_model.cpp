@@ -1,6 +1,7 @@
 #include "platform/qt/channel_list_model.h"
 
 #include "support/display_text/display_text.h"
+#include "support/timing/timing.h"
 
 namespace tv {
 
@@ -8,8 +9,9 @@ int ChannelListModel::rowCount(const QModelIndex& parent) const { return parent.
 
 QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
-  // The delegate elides what it is given, but shapes all of it first.
-  return displayText(list_.List[static_cast<std::size_t>(index.row())]);
+  // The delegate elides what it is given, but shapes all of it first; only
+  // the part that can show is read (and decoded) from a long name.
+  return displayText(list_.List.at(static_cast<std::size_t>(index.row()), kShownBytes + 1));
 }
 
 void ChannelListModel::follow() {
@@ -18,6 +20,7 @@ void ChannelListModel::follow() {
   beginInsertRows(QModelIndex(), rows_, now - 1);
   rows_ = now;
   endInsertRows();
+  timingPoint("panel-filled");
 }
 
 }  // namespace tv

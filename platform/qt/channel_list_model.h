@@ -1,5 +1,6 @@
-// The channel panel's rows, read straight from the list box element's entries,
-// so that a very long list costs one string per row and nothing per widget.
+// The channel panel's rows, read straight from the list box element's entries
+// when they are drawn or asked for, so that a very long list costs nothing
+// per row here.
 #pragma once
 
 #include <QAbstractListModel>

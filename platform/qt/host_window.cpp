@@ -10,7 +10,6 @@
 #include <QRegion>
 #include <QScreen>
 #include <QShortcut>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>

@@ -1,10 +1,7 @@
 #include "platform/qt/native_widgets.h"
 
-#include <QAccessible>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace tv {
 
@@ -27,49 +24,10 @@ namespace tv {
     e->accept();                        \
   }
 
-ChannelListView::ChannelListView(PointerForward forward, QWidget* parent)
-    : QListView(parent), forward_(std::move(forward)) {
-  setMouseTracking(true);
-  viewport()->setMouseTracking(true);
-  setUniformItemSizes(true);
-  setEditTriggers(NoEditTriggers);
-  setSelectionMode(SingleSelection);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setFrameShape(QFrame::NoFrame);
-}
-
-TV_FORWARD(ChannelListView, QListView, mousePressEvent)
-TV_FORWARD(ChannelListView, QListView, mouseReleaseEvent)
-TV_FORWARD(ChannelListView, QListView, mouseDoubleClickEvent)
-TV_FORWARD(ChannelListView, QListView, mouseMoveEvent)
-
-// Enter and Space go to the handlers; the list's own keys (arrows, paging,
-// typing a name) stay, and a Space while a name is being typed is part of the
-// name. Enter never falls through to the window.
-void ChannelListView::keyPressEvent(QKeyEvent* e) {
-  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  const bool typing = typed_.isValid() && typed_.elapsed() < QApplication::keyboardInputInterval();
-  if ((enter || (e->key() == Qt::Key_Space && !typing)) && ((onKey && onKey(e)) || enter)) {
-    e->accept();
-    return;
-  }
-  if (!e->text().isEmpty() && e->text().at(0).isPrint()) typed_.start();
-  QListView::keyPressEvent(e);
-}
-
-// A screen reader hears the list, then the row the keys start from: the list
-// tells only of rows that become current while it has the focus. After the
-// toolkit has told of the list itself, which it does once this returns.
-void ChannelListView::focusInEvent(QFocusEvent* e) {
-  QListView::focusInEvent(e);
-  if (!QAccessible::isActive()) return;
-  QTimer::singleShot(0, this, [this] {
-    if (!hasFocus() || !currentIndex().isValid()) return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(currentIndex().row());
-    QAccessible::updateAccessibility(&focus);
-  });
-}
+TV_FORWARD(ChannelListView, QAbstractItemView, mousePressEvent)
+TV_FORWARD(ChannelListView, QAbstractItemView, mouseReleaseEvent)
+TV_FORWARD(ChannelListView, QAbstractItemView, mouseDoubleClickEvent)
+TV_FORWARD(ChannelListView, QAbstractItemView, mouseMoveEvent)
 
 AddressEdit::AddressEdit(PointerForward forward, QWidget* parent) : QLineEdit(parent), forward_(std::move(forward)) {
   setMouseTracking(true);

@@ -68,6 +68,17 @@ std::int32_t QtWindowSystem::SetWindowPos(std::uintptr_t hWnd, std::intptr_t ins
   return 1;
 }
 
+void QtWindowSystem::runAside(AsideWork work, std::function<void()> done) {
+  if (!aside_) aside_ = std::make_unique<AsideThread>();
+  aside_->post([this, work = std::move(work), done = std::move(done)](const std::atomic<bool>& stop) mutable {
+    work(stop);
+    if (stop) return;
+    later([this, done = std::move(done)] {
+      if (!ending()) done();
+    });
+  });
+}
+
 void QtWindowSystem::showError(const std::string& title, const std::string& message) {
   // A message for a window that is gone would stand alone on the screen.
   if (ending()) return;

@@ -1,12 +1,14 @@
 // The window-system services of the handlers on Qt: the clipboard, the screen's
 // mouse pointer, the event pump, the program's folder and the user's data
 // folder, ending the program, keeping the window on top (the EWMH above state)
-// and modal messages (plain text).
+// modal messages (plain text), and work run aside on a thread of its own.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "model/window_system.h"
+#include "platform/qt/aside_thread.h"
 
 namespace tv {
 
@@ -33,11 +35,15 @@ class QtWindowSystem : public WindowSystem {
   std::int32_t SetWindowPos(std::uintptr_t hWnd, std::intptr_t insertAfter, std::int32_t x, std::int32_t y,
                             std::int32_t cx, std::int32_t cy, std::uint32_t flags) override;
   void showError(const std::string& title, const std::string& message) override;
+  // The work on one thread for the whole run, made at the first call.
+  void runAside(AsideWork work, std::function<void()> done) override;
 
  private:
   HostWindow* window_ = nullptr;
   bool waiting_ = false;
   bool ending_ = false;
+  // Last: ended first, while the rest is still there for a job that finishes.
+  std::unique_ptr<AsideThread> aside_;
 };
 
 }  // namespace tv

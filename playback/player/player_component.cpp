@@ -47,7 +47,8 @@ PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
       session_(options_.session, *this, *this),
       opener_(std::make_unique<CurlStreamOpener>()),
       cancel_(std::make_shared<Cancellation>()),
-      worker_(std::make_unique<SerialWorker>()) {
+      worker_(std::make_unique<SerialWorker>()),
+      network_(std::make_unique<SerialWorker>()) {
   clock_.start();
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
@@ -85,7 +86,8 @@ void PlayerComponent::toEngine(std::function<void()> task) {
 
 PlayerComponent::~PlayerComponent() {
   latestTicket_ = 0;                           // whatever is still queued is stale
-  cancel_->cancel();                           // and a network wait on the worker ends
+  cancel_->cancel();                           // and a network wait or a playlist being read ends
+  network_.reset();                            // joins; its last hand-over to libvlc is queued by now
   worker_->post([this] { engine_.reset(); });  // a no-op when it never started
   worker_.reset();                             // runs the release, then joins: no libvlc thread is left
 }
@@ -136,14 +138,20 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
     const Failure refused{refusalCause(route.refusal)};
     return report(ticket, [this, ticket, refused] { session_.onError(ticket, refused); });
   }
-  toEngine([this, route = std::move(route), ticket, typed, cancel = cancel_] {
+  // The address goes on as it stands: making it valid on the wire is the
+  // workers' job (a name of megabytes would hold up the UI thread).
+  const bool byPlayer = route.route == StreamRoute::Player;
+  toEngine([this, ticket, typed, byPlayer, address = byPlayer ? std::move(route.address) : std::string()] {
     if (ticket != latestTicket_) return;  // a newer request already replaced it
     engine_->stop();
     frames_.accept(ticket);
-    const std::string wire = wireUrl(route.address);
     // A server's mms:// stream is ASF; no other reader may look at its bytes.
-    if (route.route == StreamRoute::Player) return engine_->play(wire, ticket, typed ? "" : "asf");
-    OpenedAddress opened = openAddress(wire, *opener_, cancel);
+    if (byPlayer) engine_->play(wireUrl(address), ticket, typed ? "" : "asf");
+  });
+  if (byPlayer) return;
+  network_->post([this, address = std::move(route.address), ticket, cancel = cancel_] {
+    if (ticket != latestTicket_) return;
+    OpenedAddress opened = openAddress(wireUrl(address), *opener_, cancel);
     if (ticket != latestTicket_) return;
     switch (opened.kind) {
       case OpenedAddress::Kind::Media: {
@@ -151,7 +159,12 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
         // closes, or chunked, is a live stream.
         const bool known = opened.stream->size().has_value();
         report(ticket, [this, ticket, known] { session_.onBodyLength(ticket, known); });
-        engine_->playStream(std::move(opened.stream), cancel, opened.demux, opened.avformat, ticket);
+        // Queued after the stop above: libvlc takes the stream once the old input is gone.
+        auto stream = std::make_shared<std::unique_ptr<RemoteStream>>(std::move(opened.stream));
+        worker_->post(
+            [this, stream, cancel, demux = std::move(opened.demux), avformat = std::move(opened.avformat), ticket] {
+              if (ticket == latestTicket_) engine_->playStream(std::move(*stream), cancel, demux, avformat, ticket);
+            });
         break;
       }
       case OpenedAddress::Kind::Entries:
@@ -359,7 +372,10 @@ void PlayerComponent::pause() {
   if (state() == State::Playing) togglePause();
 }
 
+// The picture goes with the stream: a stopped player shows black, not its
+// last frame, and no frame still on its way from the old input is shown.
 void PlayerComponent::stop() {
+  frames_.reset(ticket_ + 1);
   session_.stop();
   rearm();
 }
@@ -374,6 +390,13 @@ void PlayerComponent::seek(double fraction) {
   if (!hasPositionBar()) return;
   fraction = std::clamp(fraction, 0.0, 1.0);
   toEngine([this, f = float(fraction)] { engine_->seek(f); });
+}
+
+void PlayerComponent::askEngineVolume(std::function<void(int)> answer) {
+  toEngine([this, answer = std::move(answer)] {
+    QMetaObject::invokeMethod(
+        this, [answer, v = engine_->volume()] { answer(v); }, Qt::QueuedConnection);
+  });
 }
 
 void PlayerComponent::setVolume(int volume) {

@@ -6,8 +6,9 @@
 //
 // Threads: every public member is called on the UI thread (the thread that
 // created the component). libvlc runs on a worker thread and its own threads;
-// what it reports reaches this object as queued calls on the UI thread, where
-// the session runs.
+// the network opening (requests, playlists, their ENTRYREFs) runs on a second
+// worker, so that a control never waits behind a server. What they report
+// reaches this object as queued calls on the UI thread, where the session runs.
 #pragma once
 
 #include <QElapsedTimer>
@@ -84,6 +85,10 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   YuvColour colourOf(const FrameBuffer::Picture& frame) const;
   qint64 framesShown() const;  // frames delivered since the last setURL()
   int volume() const { return volume_; }
+  // Asks libvlc, on its worker, for the volume it plays at (VlcEngine::volume);
+  // `answer` gets it on the UI thread. volume() is what the strip shows; this
+  // is what has reached libvlc.
+  void askEngineVolume(std::function<void(int)> answer);
   bool muted() const { return muted_; }
   // The play/pause button shows "pause": pressing it pauses.
   bool showsPause() const;
@@ -126,9 +131,10 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;           // lives and dies on the worker
   bool engineStarted_ = false;                  // its creation has been posted
-  std::unique_ptr<StreamOpener> opener_;        // our HTTP client, used on the worker
-  std::shared_ptr<Cancellation> cancel_;        // ends the waits of the current input's network reads
-  std::unique_ptr<SerialWorker> worker_;        // declared last among the libvlc side: destroyed first
+  std::unique_ptr<StreamOpener> opener_;        // our HTTP client, used on the network worker
+  std::shared_ptr<Cancellation> cancel_;        // ends the current input's network waits and playlist reading
+  std::unique_ptr<SerialWorker> worker_;        // libvlc's; declared last among the libvlc side: destroyed first
+  std::unique_ptr<SerialWorker> network_;       // opens addresses; hands what plays to worker_
   std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
   std::atomic<bool> framePending_{false};
 

@@ -108,6 +108,9 @@ VlcEngine::VlcEngine(const std::vector<std::string>& extraArgs, FrameBuffer& fra
   for (const auto& a : extraArgs) argv.push_back(a.c_str());
   instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
   if (!instance_) return;
+  // What the sound server's mixer lists the stream as, instead of libvlc's own name and icon.
+  libvlc_set_user_agent(instance_, "Telvane", "Telvane/" TELVANE_VERSION);
+  libvlc_set_app_id(instance_, "org.telvane.Telvane", TELVANE_VERSION, "telvane");
   libvlc_log_set(instance_, &onLog, shared_.get());
   player_ = libvlc_media_player_new(instance_);
   if (!player_) return;
@@ -240,6 +243,11 @@ void VlcEngine::setPaused(bool paused) {
 void VlcEngine::setVolume(int percent) {
   volume_ = percent;
   if (player_) libvlc_audio_set_volume(player_, percent);
+}
+
+int VlcEngine::volume() const {
+  const int applied = player_ ? libvlc_audio_get_volume(player_) : -1;
+  return applied >= 0 ? applied : volume_;
 }
 
 void VlcEngine::setMuted(bool muted) {

@@ -92,6 +92,9 @@ class VlcEngine {
   void dropSound();
   void setPaused(bool paused);
   void setVolume(int percent);  // 0..100
+  // libvlc's own volume while it has a sound output; between inputs, the one
+  // the next input starts with.
+  int volume() const;
   void setMuted(bool muted);
   void seek(float fraction);  // 0..1 of the duration; ignored if not seekable
   // The addresses of the entries a playlist input found (an ASX's entries),

@@ -1,5 +1,6 @@
 #include "playback/playlist/address.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tv {
@@ -58,9 +59,13 @@ Parts split(std::string_view s) {
   return p;
 }
 
-// RFC 3986 5.2.4.
-std::string removeDotSegments(std::string_view in) {
-  std::string out;
+// RFC 3986 5.2.4, appending to `out` after `floor`: what lies before it
+// (the scheme and authority, or a folder already free of dot segments) stays.
+void removeDotSegmentsOnto(std::string& out, std::size_t floor, std::string_view in) {
+  const auto dropLastSegment = [&] {
+    const std::size_t last = std::string_view(out).substr(floor).rfind('/');
+    out.resize(last == std::string_view::npos ? floor : floor + last);
+  };
   while (!in.empty()) {
     if (in.starts_with("../")) {
       in.remove_prefix(3);
@@ -72,8 +77,7 @@ std::string removeDotSegments(std::string_view in) {
       in = "/";
     } else if (in.starts_with("/../") || in == "/..") {
       in = in.size() == 3 ? std::string_view("/") : in.substr(3);
-      const std::size_t last = out.rfind('/');
-      out.erase(last == std::string::npos ? 0 : last);
+      dropLastSegment();
     } else if (in == "." || in == "..") {
       in = {};
     } else {
@@ -82,6 +86,11 @@ std::string removeDotSegments(std::string_view in) {
       in = next == std::string_view::npos ? std::string_view{} : in.substr(next);
     }
   }
+}
+
+std::string removeDotSegments(std::string_view in) {
+  std::string out;
+  removeDotSegmentsOnto(out, 0, in);
   return out;
 }
 
@@ -157,6 +166,91 @@ std::string resolveAddress(std::string_view baseText, std::string_view refText) 
     out += ref.fragment;
   }
   return out;
+}
+
+void BaseAddress::take(std::string_view address) {
+  text_.assign(address);
+  const std::string_view s(text_);
+  const std::size_t colon = schemeEnd(s);
+  hasScheme_ = colon != std::string_view::npos;
+  schemeEnd_ = hasScheme_ ? colon : 0;
+  const std::size_t afterScheme = hasScheme_ ? colon + 1 : 0;
+  queryEnd_ = std::min(s.find('#', afterScheme), s.size());
+  pathEnd_ = std::min(s.substr(0, queryEnd_).find('?', afterScheme), queryEnd_);
+  hasAuthority_ = s.substr(afterScheme, pathEnd_ - afterScheme).starts_with("//");
+  pathBegin_ = afterScheme;
+  if (hasAuthority_) pathBegin_ = std::min(s.substr(0, pathEnd_).find('/', afterScheme + 2), pathEnd_);
+  normalised_ = false;
+}
+
+void BaseAddress::moveTo(std::string_view reference) {
+  const Parts ref = split(reference);
+  if (!ref.scheme.empty() || !hasScheme_) return take(reference);
+  if (ref.path.empty() && !ref.hasAuthority) {
+    // The base's path stays, and its query unless the reference has one.
+    text_.resize(ref.hasQuery ? pathEnd_ : queryEnd_);
+    if (ref.hasQuery) {
+      text_ += '?';
+      text_ += ref.query;
+    }
+    queryEnd_ = text_.size();
+    if (ref.hasFragment) {
+      text_ += '#';
+      text_ += ref.fragment;
+    }
+    return;
+  }
+  if (!ref.hasAuthority && ref.path.front() != '/' && !normalised_) {
+    // Once: the path as the base gave it may hold dot segments.
+    take(resolveAddress(text_, reference));
+    normalised_ = true;
+    return;
+  }
+  if (ref.hasAuthority) {
+    text_.resize(schemeEnd_ + 1);
+    text_ += "//";
+    text_ += ref.authority;
+    hasAuthority_ = true;
+    pathBegin_ = text_.size();
+    removeDotSegmentsOnto(text_, pathBegin_, ref.path);
+  } else if (ref.path.front() == '/') {
+    text_.resize(pathBegin_);
+    removeDotSegmentsOnto(text_, pathBegin_, ref.path);
+  } else {
+    // The merge of the base's folder with the reference: the folder holds no
+    // dot segment, so removal goes on from it as it stands.
+    text_.resize(pathEnd_);
+    const std::size_t slash = std::string_view(text_).substr(pathBegin_).rfind('/');
+    std::string in;
+    if (slash != std::string_view::npos) {
+      text_.resize(pathBegin_ + slash);
+      in = "/";
+    } else {
+      if (hasAuthority_) in = "/";  // an empty path: the reference goes below the root
+      text_.resize(pathBegin_);
+    }
+    in += ref.path;
+    removeDotSegmentsOnto(text_, pathBegin_, in);
+  }
+  pathEnd_ = text_.size();
+  if (ref.hasQuery) {
+    text_ += '?';
+    text_ += ref.query;
+  }
+  queryEnd_ = text_.size();
+  if (ref.hasFragment) {
+    text_ += '#';
+    text_ += ref.fragment;
+  }
+  normalised_ = true;
+  // A path that begins with "//" reads as an authority when the text is read again.
+  if (!hasAuthority_ && std::string_view(text_).substr(pathBegin_).starts_with("//")) take(std::string(text_));
+}
+
+std::optional<std::string> BaseAddress::resolve(std::string_view reference) const {
+  if (text_.size() <= kMaxBaseLength) return resolveAddress(text_, reference);
+  if (addressScheme(reference).empty()) return std::nullopt;
+  return std::string(reference);
 }
 
 }  // namespace tv

@@ -85,7 +85,8 @@ class Expander {
       problem_ = error;
       return;
     }
-    const Playlist nested = readPlaylist(body, opened.stream->address());
+    const Playlist nested = readPlaylist(body, opened.stream->address(), cancel_.get());
+    if (cancel_->cancelled()) return;
     if (nested.format == Playlist::Format::NotAPlaylist) {
       // Not a playlist after all: the address itself is the entry.
       out_.push_back(vetted.address);
@@ -125,10 +126,12 @@ OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
 
   std::string body, error;
   if (!readWhole(stream, body, error)) return failed(error);
-  const Playlist playlist = readPlaylist(body, stream.address());
+  const Playlist playlist = readPlaylist(body, stream.address(), cancel.get());
+  if (cancel->cancelled()) return failed("stopped");
   if (playlist.format == Playlist::Format::NotAPlaylist) return failed(playlist.problem);
   Expander expander(opener, cancel);
   expander.add(playlist, 0);
+  if (cancel->cancelled()) return failed("stopped");
   std::vector<std::string> list = expander.take();
   if (list.empty()) return failed(expander.problem().empty() ? "the playlist has no entries" : expander.problem());
   return entries(std::move(list));

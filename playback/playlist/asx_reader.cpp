@@ -8,6 +8,7 @@
 
 #include "playback/playlist/address.h"
 #include "playback/playlist/playlist_text.h"
+#include "playback/playlist/remote_stream.h"
 
 namespace tv {
 
@@ -29,8 +30,10 @@ std::string lower(std::string_view s) {
 // One character reference or named entity at the start of `s` (after the
 // '&'), or nothing when it is not one; `length` covers up to the ';'.
 std::optional<std::string> entity(std::string_view s, std::size_t& length) {
-  const std::size_t semi = s.find(';');
-  if (semi == std::string_view::npos || semi > 10) return std::nullopt;
+  // No reference is longer than "#x10FFFF": the ';' is looked for that far
+  // only, or a value of a million '&' is read a million times over.
+  const std::size_t semi = s.substr(0, 11).find(';');
+  if (semi == std::string_view::npos) return std::nullopt;
   const std::string_view name = s.substr(0, semi);
   length = semi + 1;
   constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
@@ -72,16 +75,12 @@ std::string decodeEntities(std::string_view s) {
   return out;
 }
 
+// Of its attributes a tag keeps only the one the reader uses, HREF (the
+// first one, decoded): a tag of a million attributes costs no memory.
 struct Tag {
   std::string name;  // lower case
   bool closing = false;
-  std::vector<std::pair<std::string, std::string>> attributes;  // names lower case, values decoded
-
-  const std::string* attribute(std::string_view n) const {
-    for (const auto& [k, v] : attributes)
-      if (k == n) return &v;
-    return nullptr;
-  }
+  std::optional<std::string> href;
 };
 
 // Walks the tags of a loose XML text: comments, declarations and CDATA are
@@ -143,9 +142,9 @@ class TagScanner {
       }
       const std::size_t keyStart = pos_;
       while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
-      std::string key = lower(text_.substr(keyStart, pos_ - keyStart));
+      const bool wanted = !tag.href && lower(text_.substr(keyStart, pos_ - keyStart)) == "href";
       while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
-      std::string value;
+      std::string_view value;
       if (pos_ < text_.size() && text_[pos_] == '=') {
         ++pos_;
         while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
@@ -153,15 +152,15 @@ class TagScanner {
           const char quote = text_[pos_++];
           const std::size_t end = text_.find(quote, pos_);
           if (end == std::string_view::npos) return std::nullopt;
-          value = decodeEntities(text_.substr(pos_, end - pos_));
+          value = text_.substr(pos_, end - pos_);
           pos_ = end + 1;
         } else {
           const std::size_t start = pos_;
           while (pos_ < text_.size() && !isSpace(text_[pos_]) && text_[pos_] != '>') ++pos_;
-          value = decodeEntities(text_.substr(start, pos_ - start));
+          value = text_.substr(start, pos_ - start);
         }
       }
-      tag.attributes.emplace_back(std::move(key), std::move(value));
+      if (wanted) tag.href = decodeEntities(value);
     }
     return tag;  // the text ended inside the tag: take what it said
   }
@@ -180,49 +179,92 @@ std::string firstElementName(std::string_view text) {
 
 bool isAsx(std::string_view text) { return firstElementName(text) == "asx"; }
 
-std::vector<Playlist::Entry> readAsxEntries(std::string_view text, std::string_view address) {
+namespace {
+
+// An entry's own BASE, resolved against the playlist's when a REF first
+// needs it: an entry may hold any number of them, and only the last counts.
+class EntryBase {
+ public:
+  void set(std::string_view href) {
+    href_ = href;
+    base_.reset();
+    resolved_ = false;
+  }
+  bool isSet() const { return href_.has_value(); }
+  void clear() {
+    href_.reset();
+    base_.reset();
+  }
+  std::optional<std::string> resolve(const BaseAddress& asxBase, std::string_view reference) {
+    if (!resolved_) {
+      resolved_ = true;
+      if (std::optional<std::string> base = asxBase.resolve(*href_)) base_.emplace(*base);
+    }
+    if (base_) return base_->resolve(reference);
+    // Its own base could not be resolved: only a complete address stands.
+    if (addressScheme(reference).empty()) return std::nullopt;
+    return std::string(reference);
+  }
+
+ private:
+  std::optional<std::string> href_;
+  std::optional<BaseAddress> base_;
+  bool resolved_ = false;
+};
+
+}  // namespace
+
+std::vector<Playlist::Entry> readAsxEntries(std::string_view text, std::string_view address,
+                                            const Cancellation* cancel) {
   std::vector<Playlist::Entry> entries;
-  std::string asxBase(address);
-  std::optional<std::string> entryBase;  // set inside an entry that has its own BASE
-  bool inEntry = false;
-  const auto full = [&] { return entries.size() >= kMaxPlaylistEntries; };
+  std::size_t kept = 0;  // addresses, over all entries: no more are ever tried
+  BaseAddress asxBase(address);
+  EntryBase entryBase;       // set inside an entry that has its own BASE
+  bool inEntry = false;      // inside an ENTRY
+  bool entryListed = false;  // and it has an address
 
   TagScanner scanner(text);
   while (auto tag = scanner.next()) {
-    const std::string* href = tag->attribute("href");
+    if (cancel && cancel->cancelled()) break;
     if (tag->name == "asx" && tag->closing) break;
     if (tag->name == "entry") {
       // A new entry also ends one whose end tag is missing.
       inEntry = !tag->closing;
-      entryBase.reset();
-      if (inEntry) {
-        if (full()) break;
-        entries.emplace_back();
-      }
-    } else if (tag->name == "entryref" && !tag->closing && href) {
+      entryListed = false;
+      entryBase.clear();
+      continue;
+    }
+    if (tag->closing || !tag->href) continue;
+    const std::string_view href = trimAddress(*tag->href);
+    if (tag->name == "entryref") {
       inEntry = false;
-      entryBase.reset();
-      if (full()) break;
-      entries.push_back({{resolveAddress(asxBase, trimAddress(*href))}, true});
-    } else if (tag->name == "base" && !tag->closing && href) {
-      std::string base = resolveAddress(asxBase, trimAddress(*href));
-      if (inEntry) {
-        entryBase = std::move(base);
-      } else {
-        asxBase = std::move(base);
+      entryBase.clear();
+      if (kept == kMaxPlaylistEntries) break;
+      if (std::optional<std::string> ref = asxBase.resolve(href)) {
+        entries.push_back({{std::move(*ref)}, true});
+        ++kept;
       }
-    } else if (tag->name == "ref" && !tag->closing && href) {
-      const std::string ref = resolveAddress(entryBase ? *entryBase : asxBase, trimAddress(*href));
+    } else if (tag->name == "base") {
+      if (inEntry)
+        entryBase.set(href);
+      else
+        asxBase.moveTo(href);
+    } else if (tag->name == "ref") {
+      if (kept == kMaxPlaylistEntries) break;
+      std::optional<std::string> ref =
+          inEntry && entryBase.isSet() ? entryBase.resolve(asxBase, href) : asxBase.resolve(href);
+      if (!ref) continue;
+      ++kept;
       if (!inEntry) {
         // A REF outside any ENTRY: taken as an entry of its own.
-        if (full()) break;
-        entries.push_back({{ref}, false});
+        entries.push_back({{std::move(*ref)}, false});
       } else {
-        entries.back().refs.push_back(ref);
+        if (!entryListed) entries.emplace_back();
+        entryListed = true;
+        entries.back().refs.push_back(std::move(*ref));
       }
     }
   }
-  std::erase_if(entries, [](const Playlist::Entry& e) { return e.refs.empty(); });
   return entries;
 }
 

@@ -12,8 +12,10 @@ namespace tv {
 bool isAsx(std::string_view text);
 
 // The entries of an ASX document in UTF-8, in order, resolved against its
-// BASE or against `address`.
-std::vector<Playlist::Entry> readAsxEntries(std::string_view text, std::string_view address);
+// BASE or against `address`; at most kMaxPlaylistEntries addresses in all.
+// Reading stops, with what it found so far, once `cancel` fires.
+std::vector<Playlist::Entry> readAsxEntries(std::string_view text, std::string_view address,
+                                            const Cancellation* cancel = nullptr);
 
 // The first element's name in lower case ("html", "mpd"), or empty.
 std::string firstElementName(std::string_view text);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "playback/playlist/address.h"
 #include "playback/playlist/asx_reader.h"
 #include "playback/playlist/playlist_text.h"
+#include "playback/playlist/remote_stream.h"
 
 namespace tv {
 
@@ -21,52 +24,63 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-// The lines of the text; CRLF, LF and CR each end one.
-std::vector<std::string_view> linesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+// The lines of the text one at a time; CRLF, LF and CR each end one.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+  bool next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    const std::size_t end = std::min(text_.find_first_of("\r\n", pos_), text_.size());
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n') ++pos_;
+    return true;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
 
-std::string_view firstNonEmptyLine(const std::vector<std::string_view>& lines) {
-  for (const std::string_view line : lines)
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+std::string_view firstNonEmptyLine(std::string_view text) {
+  Lines lines(text);
+  for (std::string_view line; lines.next(line);)
     if (!trimAddress(line).empty()) return trimAddress(line);
   return {};
 }
 
-void addEntry(Playlist& p, std::string_view address, std::string_view ref) {
-  if (p.entries.size() < kMaxPlaylistEntries) p.entries.push_back({{resolveAddress(address, ref)}, false});
+bool stopped(const Cancellation* cancel) { return cancel && cancel->cancelled(); }
+
+void addEntry(Playlist& p, const BaseAddress& base, std::string_view ref) {
+  if (p.entries.size() >= kMaxPlaylistEntries) return;
+  if (std::optional<std::string> address = base.resolve(ref)) p.entries.push_back({{std::move(*address)}, false});
 }
 
 // M3U and M3U8: one address a line; "#" lines are comments or directives.
-Playlist readM3u(const std::vector<std::string_view>& lines, std::string_view address) {
+Playlist readM3u(std::string_view text, const BaseAddress& base, const Cancellation* cancel) {
   Playlist p;
   p.format = Playlist::Format::M3u;
-  for (const std::string_view raw : lines) {
+  Lines lines(text);
+  for (std::string_view raw; lines.next(raw) && !stopped(cancel);) {
     const std::string_view line = trimAddress(raw);
     if (startsWithNoCase(line, "#EXT-X-")) {
       // Segments of adaptive streaming, not entries to play one by one.
       return {Playlist::Format::NotAPlaylist, {}, "an HLS stream, which this player does not play"};
     }
     if (line.empty() || line.front() == '#') continue;
-    addEntry(p, address, line);
+    addEntry(p, base, line);
   }
   return p;
 }
 
 // PLS ("File3=...") and "[Reference]" ("Ref1=..."): numbered keys, played
-// in the order of their numbers.
-Playlist readNumbered(const std::vector<std::string_view>& lines, std::string_view address, std::string_view key,
-                      Playlist::Format format) {
+// in the order of their numbers. Only the lowest numbers are held, as many
+// as can be kept.
+Playlist readNumbered(std::string_view text, const BaseAddress& base, std::string_view key, Playlist::Format format,
+                      const Cancellation* cancel) {
   std::multimap<long, std::string_view> numbered;
-  for (const std::string_view raw : lines) {
+  Lines lines(text);
+  for (std::string_view raw; lines.next(raw) && !stopped(cancel);) {
     const std::string_view line = trimAddress(raw);
     if (!startsWithNoCase(line, key)) continue;
     const std::size_t eq = line.find('=');
@@ -76,11 +90,13 @@ Playlist readNumbered(const std::vector<std::string_view>& lines, std::string_vi
         !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
       continue;
     const std::string_view value = trimAddress(line.substr(eq + 1));
-    if (!value.empty()) numbered.emplace(std::stol(std::string(digits)), value);
+    if (value.empty()) continue;
+    numbered.emplace(std::stol(std::string(digits)), value);
+    if (numbered.size() > kMaxPlaylistEntries) numbered.erase(std::prev(numbered.end()));
   }
   Playlist p;
   p.format = format;
-  for (const auto& [n, ref] : numbered) addEntry(p, address, ref);
+  for (const auto& [n, ref] : numbered) addEntry(p, base, ref);
   return p;
 }
 
@@ -94,23 +110,24 @@ std::string markupProblem(const std::string& element) {
 
 }  // namespace
 
-Playlist readPlaylist(std::string_view bytes, std::string_view address) {
+Playlist readPlaylist(std::string_view bytes, std::string_view address, const Cancellation* cancel) {
   const std::string text = playlistTextToUtf8(bytes);
   const std::string_view body = trimAddress(text);
   if (body.empty()) return {Playlist::Format::NotAPlaylist, {}, "an empty document, not a stream"};
 
   if (body.front() == '<') {
     if (!isAsx(body)) return {Playlist::Format::NotAPlaylist, {}, markupProblem(firstElementName(body))};
-    return {Playlist::Format::Asx, readAsxEntries(body, address), {}};
+    return {Playlist::Format::Asx, readAsxEntries(body, address, cancel), {}};
   }
-  const std::vector<std::string_view> lines = linesOf(body);
-  const std::string_view first = firstNonEmptyLine(lines);
-  if (startsWithNoCase(first, "[playlist]")) return readNumbered(lines, address, "file", Playlist::Format::Pls);
-  if (startsWithNoCase(first, "[reference]")) return readNumbered(lines, address, "ref", Playlist::Format::Reference);
+  const BaseAddress base(address);
+  const std::string_view first = firstNonEmptyLine(body);
+  if (startsWithNoCase(first, "[playlist]")) return readNumbered(body, base, "file", Playlist::Format::Pls, cancel);
+  if (startsWithNoCase(first, "[reference]"))
+    return readNumbered(body, base, "ref", Playlist::Format::Reference, cancel);
   // An M3U needs no header, but then its first line must be an address of
   // its own: a document of plain words is not taken for a list of names.
   if (startsWithNoCase(first, "#EXTM3U") || (first.front() != '#' && !addressScheme(first).empty()))
-    return readM3u(lines, address);
+    return readM3u(body, base, cancel);
   return {
       Playlist::Format::NotAPlaylist, {}, "a document that is neither a stream nor a playlist this player can read"};
 }

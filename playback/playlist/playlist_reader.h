@@ -9,6 +9,8 @@
 
 namespace tv {
 
+class Cancellation;
+
 struct Playlist {
   struct Entry {
     // The entry's addresses, resolved: an ASX entry lists alternatives, each
@@ -30,8 +32,10 @@ struct Playlist {
 // playlist's BASE). Tags, attribute names and keys are matched in any case;
 // XML entities and character references are decoded; CRLF, LF and CR all end
 // lines; a missing end tag ends its element at the next one or at the end.
-// At most kMaxPlaylistEntries entries are kept.
-Playlist readPlaylist(std::string_view bytes, std::string_view address);
+// At most kMaxPlaylistEntries addresses are kept, and each step takes time in
+// proportion to what it reads. Reading stops, with what it found so far, once
+// `cancel` fires (a new address or the program's end).
+Playlist readPlaylist(std::string_view bytes, std::string_view address, const Cancellation* cancel = nullptr);
 
 inline constexpr std::size_t kMaxPlaylistEntries = 1000;
 

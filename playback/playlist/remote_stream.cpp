@@ -11,13 +11,12 @@ void Cancellation::cancel() {
   for (const auto& [id, wake] : wakes_) wake();
 }
 
-bool Cancellation::cancelled() const {
-  std::lock_guard lock(mutex_);
-  return cancelled_;
-}
+bool Cancellation::cancelled() const { return cancelled_; }
 
 int Cancellation::watch(std::function<void()> wake) {
   std::lock_guard lock(mutex_);
+  // A watcher that comes late would otherwise wait for a cancel() that came already.
+  if (cancelled_) wake();
   wakes_.emplace_back(++nextId_, std::move(wake));
   return nextId_;
 }

@@ -3,6 +3,7 @@
 // the stream scheme rule to each. Qt-free.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,14 +23,14 @@ class Cancellation {
   void cancel();
   bool cancelled() const;
 
-  // `wake` is called (under a lock) when cancel() comes; the returned id
-  // removes it again. Any thread.
+  // `wake` is called (under a lock) when cancel() comes, or at once when it
+  // came already; the returned id removes it again. Any thread.
   int watch(std::function<void()> wake);
   void unwatch(int id);
 
  private:
   mutable std::mutex mutex_;
-  bool cancelled_ = false;
+  std::atomic<bool> cancelled_{false};  // read without the lock: readers ask at every step
   int nextId_ = 0;
   std::vector<std::pair<int, std::function<void()>>> wakes_;
 };

@@ -27,6 +27,7 @@ constexpr std::array kPhrases = {
     PhraseRow{"could not find the server", Cause::UnknownHost},
     PhraseRow{"could not connect to the server", Cause::ConnectionRefused},
     PhraseRow{"no answer from the server", Cause::NoAnswer},
+    PhraseRow{"the server closed the connection without answering", Cause::NoAnswer},
     PhraseRow{"the stream was cut off", Cause::StreamLost},
     PhraseRow{"the connection broke", Cause::StreamLost},
     PhraseRow{"the playlist", Cause::BadPlaylist},

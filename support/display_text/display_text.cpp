@@ -33,9 +33,7 @@ QString bounded(QString text, qsizetype limit, bool cutBefore) {
 }  // namespace
 
 std::string_view shownBytes(std::string_view utf8) {
-  // Four bytes at most per UTF-16 unit, and one more character to tell
-  // whether the text goes on.
-  constexpr std::size_t kBytes = static_cast<std::size_t>(kShownChars) * 4 + 4;
+  constexpr std::size_t kBytes = kShownBytes;
   if (utf8.size() <= kBytes) return utf8;
   // Not inside a sequence (a sequence has at most three continuation bytes).
   std::size_t end = kBytes;

@@ -14,6 +14,10 @@ namespace tv {
 // More characters than any screen shows on one line of the skin's fonts.
 inline constexpr qsizetype kShownChars = 1024;
 
+// At most this many bytes of a text are read: four per UTF-16 unit, and one
+// more character to tell whether the text goes on.
+inline constexpr std::size_t kShownBytes = static_cast<std::size_t>(kShownChars) * 4 + 4;
+
 // The bytes of utf8 that displayText reads: a bounded prefix, whatever the
 // length of the whole. Equal prefixes of equally long texts show the same.
 std::string_view shownBytes(std::string_view utf8);

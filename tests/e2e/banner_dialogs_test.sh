@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 cat >"$TMP/routes.json" <<'JSON'
 {"/first.html": {"headers": {"Content-Type": "text/html; charset=utf-8"},
-  "body": "<html><body style='margin:0;background:#00ff00'><input id='c' type='color'><script>document.addEventListener('mousedown', function () { new Image().src = '/pressed'; document.getElementById('c').click(); });</script></body></html>"}}
+  "body": "<html><body style='margin:0;background:#00ff00'><input id='c' type='color'><script>document.addEventListener('mousedown', function () { new Image().src = '/pressed'; document.getElementById('c').click(); }); var pulse = 0; setInterval(function () { new Image().src = '/beat?' + pulse++; }, 100);</script></body></html>"}}
 JSON
 start_hostile "$TMP/routes.json"
 start_telvane
@@ -23,10 +23,15 @@ for _ in $(seq 20); do
   wait_for 1 server_saw 'GET /pressed' && break
 done
 server_saw 'GET /pressed' || fail "the banner took no press"
-# A dialog shows within a few hundred milliseconds of the press.
-for _ in $(seq 20); do
+# A dialog would show within a few hundred milliseconds of the press: none
+# may while the page beats ten times more (it asks for /beat ten times a second).
+beats() { grep -c 'GET /beat' "$TMP/server.log" || true; }
+first=$(beats)
+beaten() { [ "$(beats)" -ge $((first + 10)) ]; }
+end=$((SECONDS + 30))
+until beaten; do
   [ -z "$(others)" ] || fail "a window opened over the program: $(for w in $(others); do xdotool getwindowname "$w"; done)"
-  sleep 0.1
+  [ $SECONDS -lt $end ] || fail "the page stopped beating"
 done
 
 # The window still follows a drag by its title strip.
@@ -35,9 +40,9 @@ x0=$WX y0=$WY
 move_on Image2
 xdotool mousedown 1
 xdotool mousemove_relative 30 20
-settle 0.2
-xdotool mouseup 1
 moved() { geometry; [ "$WX,$WY" = "$((x0 + 30)),$((y0 + 20))" ]; }
+wait_for 10 moved || true
+xdotool mouseup 1
 wait_for 10 moved || { geometry; fail "the window is at $WX,$WY after a drag, expected $((x0 + 30)),$((y0 + 20))"; }
 alive || fail "the program ended"
 echo "ok: no dialog"

@@ -5,20 +5,23 @@ start_server
 start_telvane
 
 geometry; x0=$WX; y0=$WY
-drag Image2 40 30 1; settle # the title strip, left button
+drag Image2 40 30 1 # the title strip, left button
 geometry
 [ "$WX,$WY" = "$((x0 + 40)),$((y0 + 30))" ] || fail "title strip drag: at $WX,$WY, expected $((x0 + 40)),$((y0 + 30))"
-drag Image1 -25 15 3; settle # the background, right button
+drag Image1 -25 15 3 # the background, right button
 geometry
 [ "$WX,$WY" = "$((x0 + 15)),$((y0 + 45))" ] || fail "background drag: at $WX,$WY, expected $((x0 + 15)),$((y0 + 45))"
 [ "$WW"x"$WH" = 651x415 ] || fail "a drag changed the size"
 
 # Hover: the exit button highlights under the pointer and the title strip resets it.
-move_on Image2; shot >/dev/null; normal=$(pixel $(point Image24))
-move_on Image24; shot >/dev/null; hot=$(pixel $(point Image24))
-[ "$normal" != "$hot" ] || fail "the exit button did not highlight"
-move_on Image2; shot >/dev/null
-[ "$(pixel $(point Image24))" = "$normal" ] || fail "the title strip did not reset the exit button"
+exit_button() { shot >/dev/null; pixel $(point Image24); }
+move_on Image2; normal=$(exit_button)
+move_on Image24
+lit() { [ "$(exit_button)" != "$normal" ]; }
+wait_for 10 lit || fail "the exit button did not highlight"
+move_on Image2
+unlit() { [ "$(exit_button)" = "$normal" ]; }
+wait_for 10 unlit || fail "the title strip did not reset the exit button"
 
 # On top: sets and clears the EWMH above state on the same, mapped, unmoved window.
 geometry; before="$WX,$WY,$WW,$WH"
@@ -37,9 +40,10 @@ click_on Image17
 wait_for 15 sh -c "xprop -id $WID WM_STATE | grep -q Iconic" || fail "the minimise button did not iconify"
 xdotool windowactivate "$WID" 2>/dev/null || xdotool windowmap "$WID"
 wait_for 15 sh -c "xprop -id $WID WM_STATE | grep -q Normal" || fail "the window did not come back"
-settle 0.5
+# Back at its size and drawn again: the panel's black beside the background.
+drawn() { geometry && [ "$WW"x"$WH" = 651x415 ] && shot >/dev/null && near "$(pixel 600 200)" 000000 8 && near "$(pixel 548 200)" a1b7de 12; }
+wait_for 15 drawn || true
 geometry; [ "$WW"x"$WH" = 651x415 ] || fail "restored at ${WW}x$WH"
-shot >/dev/null
 expect_pixel 600 200 000000 8
 expect_pixel 548 200 a1b7de 12
 

@@ -2,27 +2,29 @@
 # Typed addresses that cannot play, and odd ones: the program stays alive and
 # the player's status text says something other than "Playing".
 source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES="telvane.player.info=true"
 start_server
 start_telvane
 
-status() { shot >/dev/null; convert "$TMP/last.png" -crop "120x14+$((WX + 130))+$((WY + 389))" -depth 8 txt:- | md5sum; }
+status() { region 130 389 120 14; }
 wait_for 30 sh -c "grep -q 'GET /media/kestrix.ts' '$TMP/server.log'" || fail "the start-up stream was not opened"
-settle 2
-geometry
-playing=$(status)
+# What the strip shows while it plays: the status the log said last, "Playing"
+# (the start-up stream has no sound), once drawn (the same in two shots).
+last_status() { grep 'telvane.player: status' "$TMP/telvane.log" | tail -n1; }
+drawn() { local a; a=$(status); [ "$(last_status)" = 'telvane.player: status Playing' ] && [ "$(status)" = "$a" ] && playing=$a; }
+wait_for 30 drawn || fail "the start-up stream does not play: $(last_status)"
 
 # play TEXT [paste]: opens the address box, enters TEXT and presses play.
 play() {
   click_on Picture1
   click_on Texturl
-  xdotool key ctrl+a BackSpace
+  keys_in ctrl+a BackSpace
   if [ "${2:-}" = paste ]; then
-    printf '%s' "$1" | xclip -selection clipboard
-    xdotool key ctrl+v
+    set_clipboard "$1" || fail "could not set the clipboard"
+    keys_in ctrl+v
   elif [ -n "$1" ]; then
-    xdotool type --delay 15 "$1"
+    type_in "$1"
   fi
-  settle
   click_on Picture2
 }
 says_why() { [ "$(status)" != "$playing" ]; }

@@ -9,7 +9,6 @@
 # error. The time-out itself is covered by the downloader's integration test.
 source "$(dirname "$0")/lib.sh"
 
-panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + lstLines_L + 1))+$((WY + lstLines_T + 1))" -depth 8 txt:- | md5sum; }
 title='channel list update'
 
 # A listener that takes each connection and resets it without a word. No
@@ -37,7 +36,6 @@ update_fails() {
   printf 'Old One\r\nOld Two\r\n' >"$APPDIR/list.txt"
   cp "$APPDIR/list.txt" "$TMP/old.txt"
   start_telvane
-  geometry
   before=$(panel)
   # The pointer may still rest where the last row's click left it; a real
   # move first makes the press arrive as over a fresh window.
@@ -45,7 +43,6 @@ update_fails() {
   click_on Image15
   if [ "$row" = silent ]; then
     wait_for 15 server_saw 'GET /tesmo/list.txt -' || fail "$row: the request did not arrive"
-    settle 2
     alive || fail "$row: the program ended while it waited"
     cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "$row: list.txt changed while it waited"
     stop_server
@@ -54,8 +51,9 @@ update_fails() {
   alive || fail "$row: the program ended"
   cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "$row: the old list.txt changed"
   close_message "$title" || fail "$row: the message did not close"
-  settle
-  [ "$(panel)" = "$before" ] || fail "$row: the channel panel changed"
+  # Where the message stood the window is drawn again, the panel as it was.
+  as_before() { [ "$(panel)" = "$before" ]; }
+  wait_for 10 as_before || fail "$row: the channel panel changed"
   alive || fail "$row: the program ended after the message"
   stop_telvane
 }

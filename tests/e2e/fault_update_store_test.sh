@@ -12,7 +12,6 @@ if [ -z "${TV_STORE_INSIDE:-}" ]; then
 fi
 source "$(dirname "$0")/lib.sh"
 
-panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + lstLines_L + 1))+$((WY + lstLines_T + 1))" -depth 8 txt:- | md5sum; }
 title='channel list update'
 message_shown() { [ -n "$(message_window "$title")" ]; }
 
@@ -21,7 +20,6 @@ message_shown() { [ -n "$(message_window "$title")" ]; }
 update() {
   local row=$1 message=$2
   launch_telvane
-  geometry
   local before
   before=$(panel)
   move_on WindowsMediaPlayer1

@@ -7,6 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/stage.sh"
 
 if [ -z "${TV_E2E_INSIDE:-}" ]; then
   export TV_E2E_INSIDE=1
+  # One Telvane per session bus: tests side by side must never meet on the
+  # caller's bus. A test that wants one starts its own (dbus-run-session).
+  unset DBUS_SESSION_BUS_ADDRESS
   stage_isolated bash "$0" "$@"
 fi
 
@@ -46,10 +49,10 @@ stop_server() {
   wait "$SERVER_PID" 2>/dev/null || true
 }
 
-# start_telvane: a copy of the program in a folder of its own, which is where it writes list.txt.
+# start_telvane [ARGS...]: a copy of the program in a folder of its own, which is where it writes list.txt.
 start_telvane() {
   place_telvane
-  launch_telvane
+  launch_telvane "$@"
 }
 # place_telvane: copies the program (and its banner library) into $APPDIR.
 place_telvane() {
@@ -58,10 +61,10 @@ place_telvane() {
   [ -n "${BANNER_LIB:-}" ] && [ -f "$BANNER_LIB" ] && cp "$BANNER_LIB" "$APPDIR/"
   return 0
 }
-# launch_telvane: runs the program already in $APPDIR and waits for its window.
+# launch_telvane [ARGS...]: runs the program already in $APPDIR with ARGS and waits for its window.
 # TELVANE_WRAP, when set, is a command line the program runs under (strace ...).
 launch_telvane() {
-  ${TELVANE_WRAP:-} "$APPDIR/telvane" >"$TMP/telvane.log" 2>&1 &
+  ${TELVANE_WRAP:-} "$APPDIR/telvane" "$@" >"$TMP/telvane.log" 2>&1 &
   TELVANE_PID=$!
   stage_track "$TELVANE_PID"
   WID=""
@@ -71,7 +74,6 @@ launch_telvane() {
     [ $SECONDS -lt $end ] || fail "the window did not appear"
     [ -n "$WID" ] || sleep 0.1
   done
-  settle
 }
 
 stop_telvane() {
@@ -104,25 +106,49 @@ geometry() {
   WH=$(awk '/Height:/ {print $2}' <<<"$info")
 }
 
-# Lets the program handle what is queued and repaint.
-settle() { sleep "${1:-0.3}"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Real X input at window pixel X, Y.
-move_to() { geometry; xdotool mousemove $((WX + $1)) $((WY + $2)); settle 0.1; }
-click_at() { move_to "$1" "$2"; xdotool click "${3:-1}"; settle; }
-dblclick_at() { move_to "$1" "$2"; xdotool click --repeat 2 --delay 60 "${3:-1}"; settle; }
+# Real X input at window pixel X, Y. The whole skin is one X window and the
+# program takes its input in order, so one input needs no pause before the
+# next; what a test checks afterwards, it waits for (a window property, the
+# server log, the status log, a screenshot that changed).
+move_to() { geometry; xdotool mousemove $((WX + $1)) $((WY + $2)); }
+click_at() { move_to "$1" "$2"; apart "$1 $2 ${3:-1}"; xdotool click "${3:-1}"; }
+dblclick_at() { move_to "$1" "$2"; apart "$1 $2 ${3:-1}"; xdotool click --repeat 2 --delay 60 "${3:-1}"; }
+# apart SPOT: two presses on one spot with one button within the toolkit's
+# double-click interval (400 ms) would be one double-click; a press on the spot
+# of the last one waits until the interval has passed.
+LAST_PRESS="" LAST_PRESS_MS=0
+apart() {
+  local wait=$((LAST_PRESS_MS + 500 - $(now_ms)))
+  [ "$1" != "$LAST_PRESS" ] || [ $wait -le 0 ] || sleep "0.$(printf %03d $wait)"
+  LAST_PRESS=$1 LAST_PRESS_MS=$(now_ms)
+}
+# at X Y: the window stands at X, Y.
+at() { geometry; [ "$WX,$WY" = "$1,$2" ]; }
 # drag ELEMENT DX DY [BUTTON]: the button (the left one unless named) pressed
-# on the element, the pointer moved by DX, DY in four steps, the button released.
+# on the element, the pointer moved by DX, DY in four steps, the button
+# released. The window follows each step before the next comes, as a hand
+# waits for it: within DRAG_LIMIT seconds (15 unless set).
 drag() {
   geometry
-  local x y i
+  local x y i x0=$WX y0=$WY
   read -r x y <<<"$(point "$1")"
   x=$((WX + x)) y=$((WY + y))
-  xdotool mousemove "$x" "$y"; settle 0.1
+  xdotool mousemove "$x" "$y"
   xdotool mousedown "${4:-1}"
-  for i in 1 2 3 4; do xdotool mousemove $((x + $2 * i / 4)) $((y + $3 * i / 4)); settle 0.05; done
+  for i in 1 2 3 4; do
+    xdotool mousemove $((x + $2 * i / 4)) $((y + $3 * i / 4))
+    wait_for "${DRAG_LIMIT:-15}" at $((x0 + $2 * i / 4)) $((y0 + $3 * i / 4)) || break
+  done
   xdotool mouseup "${4:-1}"
 }
+# Keys go where the window system's focus is: the window must hold it, which
+# the window manager gives on a click or a map in its own time.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "${1:-$WID}" ]; }
+has_focus() { wait_for 15 focused || fail "the window does not have the keyboard focus ($(xdotool getwindowfocus 2>&1), not $WID)"; }
+type_in() { has_focus; xdotool type --delay 15 "$1"; }
+keys_in() { has_focus; xdotool key "$@"; }
 # play_row N: plays the channel panel's row N (from 0) as a user would: a
 # double-click on the first row, or a click on it, the Down key N times and a
 # double-click below the rows, which plays the selection.
@@ -133,7 +159,7 @@ play_row() {
   fi
   click_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"
   local i
-  for ((i = 0; i < $1; i++)); do xdotool key Down; done
+  for ((i = 0; i < $1; i++)); do keys_in Down; done
   dblclick_at "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
 }
 # point NAME: where a click reaches the element at the default size, "X Y".
@@ -147,6 +173,24 @@ dblclick_on() { dblclick_at $(point "$1") "${2:-1}"; }
 shot() {
   import -window root "$TMP/last.png" 2>/dev/null
   echo "$TMP/last.png"
+}
+# region X Y W H: a digest of the window's pixels in that rectangle, from a new screenshot.
+region() {
+  shot >/dev/null
+  geometry
+  convert "$TMP/last.png" -crop "${3}x${4}+$((WX + $1))+$((WY + $2))" -depth 8 rgb:- | md5sum
+}
+# panel: the digest of the channel panel's top rows; panel_shows_other DIGEST:
+# the panel no longer shows what DIGEST was taken of.
+panel() { region $((lstLines_L + 1)) $((lstLines_T + 1)) 90 40; }
+panel_shows_other() { [ "$(panel)" != "$1" ]; }
+# tooltip_shown: a tooltip of the program's is on the screen.
+tooltip_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$TELVANE_PID" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP && return 0
+  done
+  return 1
 }
 # pixel X Y: the colour at window pixel X, Y of the last screenshot, as RRGGBB.
 pixel() {
@@ -169,6 +213,13 @@ expect_pixel() {
 }
 alive() { kill -0 "$TELVANE_PID" 2>/dev/null; }
 server_saw() { grep -qF -- "$1" "$TMP/server.log"; }
+# set_clipboard TEXT: owns the clipboard with TEXT, once it can be read back.
+# xclip takes the selection in a child it forks, and the request reaches the
+# server only when that child next talks to it, after the command returned.
+set_clipboard() {
+  printf '%s' "$1" | xclip -selection clipboard
+  wait_for 15 sh -c 'xclip -o -selection clipboard | grep -qxF -- "$1"' clip "$1"
+}
 
 stage_display "$TMP" || fail "no display"
 # The program's fallback place for list.txt: never the real home.

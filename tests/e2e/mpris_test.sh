@@ -15,20 +15,25 @@ get() { call org.freedesktop.DBus.Properties.Get string:$iface "string:$1"; }
 status_is() { get PlaybackStatus | grep -q "string \"$1\""; }
 title_is() { get Metadata | grep -A1 '"xesam:title"' | grep -qF "string \"$1\""; }
 
+# The player's own status says when the picture plays: MPRIS reads Playing
+# from the moment a stream starts to open.
+export QT_LOGGING_RULES="telvane.player.info=true"
+# The monitor writes what it sees in its own time: the checks wait for it.
 dbus-monitor --session "type='signal',path='$path',interface='org.freedesktop.DBus.Properties'" \
   >"$TMP/signals.txt" 2>&1 &
 stage_track $!
 start_server
 start_telvane
 
-wait_for 20 status_is Playing || fail "the start-up stream is not Playing over MPRIS: $(get PlaybackStatus)"
+wait_for 20 grep -qx 'telvane.player: status Playing' "$TMP/telvane.log" || fail "the start-up stream does not play"
+status_is Playing || fail "the start-up stream is not Playing over MPRIS: $(get PlaybackStatus)"
 title_is Telvane || fail "the title is not the name plate's text: $(get Metadata)"
 call org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:Identity | grep -q '"Telvane"' ||
   fail "no Identity"
 
 call $iface.PlayPause >/dev/null || fail "PlayPause was refused"
 wait_for 10 status_is Paused || fail "PlayPause did not pause: $(get PlaybackStatus)"
-grep -q 'string "Paused"' "$TMP/signals.txt" || fail "no PropertiesChanged for the pause"
+wait_for 10 grep -q 'string "Paused"' "$TMP/signals.txt" || fail "no PropertiesChanged for the pause"
 call $iface.PlayPause >/dev/null
 wait_for 10 status_is Playing || fail "PlayPause did not resume: $(get PlaybackStatus)"
 call $iface.Stop >/dev/null
@@ -39,15 +44,16 @@ wait_for 20 status_is Playing || fail "Play did not start again: $(get PlaybackS
 call org.freedesktop.DBus.Properties.Set string:$iface string:Volume variant:double:0.3 >/dev/null ||
   fail "the volume could not be set"
 get Volume | grep -q 'double 0.3' || fail "the volume is not 0.3: $(get Volume)"
-grep -q 'double 0.3' "$TMP/signals.txt" || fail "no PropertiesChanged for the volume"
+wait_for 10 grep -q 'double 0.3' "$TMP/signals.txt" || fail "no PropertiesChanged for the volume"
 
 # A channel from the panel: its name on the plate is the title.
+empty=$(panel)
 click_on Image15
 wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-settle
+wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
 dblclick_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"
 wait_for 15 title_is 'ช่องหนึ่ง' || fail "the title is not the channel's name: $(get Metadata)"
-grep -qF 'string "ช่องหนึ่ง"' "$TMP/signals.txt" || fail "no PropertiesChanged for the title"
+wait_for 10 grep -qF 'string "ช่องหนึ่ง"' "$TMP/signals.txt" || fail "no PropertiesChanged for the title"
 wait_for 20 status_is Playing || fail "the channel is not Playing: $(get PlaybackStatus)"
 alive || fail "the program ended"
 exit 0

@@ -21,12 +21,11 @@ start_hostile "$TMP/routes.json"
 place_telvane
 launch_telvane
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # answers_drag: a drag by the title strip moves the window within a second.
 answers_drag() {
   geometry
   local x0=$WX y0=$WY x=$((WX + Image2_X)) y=$((WY + Image2_Y))
-  xdotool mousemove "$x" "$y"; settle 0.1
+  xdotool mousemove "$x" "$y"
   xdotool mousedown 1
   local start
   start=$(now_ms)
@@ -36,18 +35,18 @@ answers_drag() {
     sleep 0.02
   done
   xdotool mouseup 1
-  settle 0.1
 }
 # next_row: the Down key selects the next row, and a double-click below the rows plays it.
 next_row() {
-  xdotool key Down
+  keys_in Down
   dblclick_at "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
 }
 
+empty=$(panel)
 click_on Image15
 wait_for 30 sh -c "[ \$(stat -c %s '$APPDIR/list.txt' 2>/dev/null || echo 0) -eq $(stat -c %s "$TMP/list.bin") ]" ||
   fail "the list was not stored"
-settle 1
+wait_for 30 panel_shows_other "$empty" || fail "the panel did not fill"
 answers_drag "after the update"
 
 # Each name's playlist path as the server receives it.
@@ -61,13 +60,18 @@ echo "'../../dots' reached the server as: $(grep 'dots.asx' "$TMP/server.log" | 
 
 # The 50 MB name: selected, pointed at (the panel's tooltip is the selected
 # name), played (the name plate).
-xdotool key Down
-settle
+unselected=$(panel)
+keys_in Down
+wait_for 15 panel_shows_other "$unselected" || fail "the huge name was not selected"
 answers_drag "the huge name selected"
 move_to "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
-settle 1.5  # the tooltip shows
+wait_for 15 tooltip_shown || fail "the huge name's tooltip did not show"
 answers_drag "the huge name's tooltip"
+plate() { region $((Label1_L + 1)) "$Label1_T" 130 14; }
+unplayed=$(plate)
 dblclick_at "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
+plate_changed() { [ "$(plate)" != "$unplayed" ]; }
+wait_for 15 plate_changed || fail "the huge name did not reach the name plate"
 answers_drag "the huge name played"
 alive || fail "the program ended"
 exit 0

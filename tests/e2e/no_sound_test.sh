@@ -5,22 +5,28 @@
 source "$(dirname "$0")/lib.sh"
 unset PULSE_SERVER
 export PULSE_RUNTIME_PATH=$TMP/no-pulse  # no sound server to reach
-export QT_LOGGING_RULES="telvane.player.info=true"
+# The status, and the time points that count the pictures drawn.
+export QT_LOGGING_RULES="telvane.player.info=true;telvane.timing.info=true"
 start_server
 start_telvane
+empty=$(panel)
 click_on Image15
 wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-settle
+wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
 
 for row in 0 2 0 2; do  # the channels with a tone, twice each
   before=$(wc -l <"$TMP/telvane.log")
   play_row "$row"
   wait_for 15 sh -c "tail -n +$((before + 1)) '$TMP/telvane.log' | grep -qF 'telvane.player: status Playing; no sound output'" ||
     fail "row $row: the status does not say 'Playing; no sound output'"
-  settle 2  # two seconds of sound with nowhere to go
+  # Two seconds of the stream (50 pictures drawn), whose sound has nowhere to go.
+  drawn=$(grep -c 'telvane.timing: frame-drawn' "$TMP/telvane.log" || true)
+  played_on() { [ "$(grep -c 'telvane.timing: frame-drawn' "$TMP/telvane.log")" -ge $((drawn + 50)) ]; }
+  wait_for 30 played_on || fail "row $row: the picture stands still"
 done
 alive || fail "the program ended"
-noise=$(grep -vc '^telvane\.player: ' "$TMP/telvane.log" || true)
+ours='^telvane\.(player|timing): '
+noise=$(grep -Evc "$ours" "$TMP/telvane.log" || true)
 echo "stderr: $noise lines besides the status in four channel changes"
-[ "$noise" -le 40 ] || fail "the program wrote $noise lines to stderr: $(grep -v '^telvane\.player: ' "$TMP/telvane.log" | sort | uniq -c | sort -rn | head -5)"
+[ "$noise" -le 40 ] || fail "the program wrote $noise lines to stderr: $(grep -Ev "$ours" "$TMP/telvane.log" | sort | uniq -c | sort -rn | head -5)"
 exit 0

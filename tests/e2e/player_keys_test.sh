@@ -4,18 +4,18 @@
 # gives the skin window back at its place and size, still on top; the strip
 # hides with the pointer; Space pauses and plays again.
 source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES="telvane.player.info=true"
 start_server
 start_telvane
 
 blue_in_player() { shot >/dev/null; near "$(pixel 270 200)" 0000ff 50; }
 wait_for 20 blue_in_player || fail "the start-up stream does not show"
 click_on Image23   # "on top"
-xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the window is not on top"
+wait_for 10 sh -c "xprop -id $WID _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" || fail "the window is not on top"
 move_on WindowsMediaPlayer1
 geometry
 before="$WX $WY $WW $WH"
 xdotool windowactivate --sync "$WID"
-settle
 
 # full_window: the id of the visible Telvane window that is not the skin window.
 full_window() { xdotool search --onlyvisible --name '^Telvane$' 2>/dev/null | grep -vx "$WID" | head -n1; }
@@ -34,46 +34,53 @@ left_full_screen() {
 }
 screen_pixel() { convert "$TMP/last.png" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR==2 {print $3}' | tr -d '#' | cut -c1-6; }
 
-xdotool key F11
+keys_in F11
 wait_for 10 covers_screen || fail "F11 did not cover the screen"
 # The 4:3 picture fills the 5:4 screen's width, black above and below it.
-settle 0.5
-shot >/dev/null
-near "$(screen_pixel 640 512)" 0000ff 50 || fail "the picture does not fill the screen ($(screen_pixel 640 512))"
+filled() { shot >/dev/null; near "$(screen_pixel 640 512)" 0000ff 50; }
+wait_for 10 filled || fail "the picture does not fill the screen ($(screen_pixel 640 512))"
 near "$(screen_pixel 640 8)" 000000 8 || fail "no black above the picture ($(screen_pixel 640 8))"
 # The strip shows at the bottom while the pointer moves and hides after 2 s still.
 xdotool mousemove 600 700 mousemove 640 720
-settle 0.3
-shot >/dev/null
-near "$(screen_pixel 900 1012)" 000000 10 && fail "the strip does not show on pointer motion"
+strip_shown() { shot >/dev/null; ! near "$(screen_pixel 900 1012)" 000000 10; }
+wait_for 5 strip_shown || fail "the strip does not show on pointer motion"
 strip_hidden() { shot >/dev/null; near "$(screen_pixel 900 1012)" 000000 10; }
 wait_for 5 strip_hidden || fail "the strip did not hide with the pointer ($(screen_pixel 900 1012))"
+wait_for 10 focused "$(full_window)" || fail "the full-screen window does not have the keyboard focus"
 xdotool key Escape
 wait_for 10 left_full_screen || fail "Escape did not give the window back at $before (now $WX $WY $WW $WH)"
 xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the window is no longer on top"
 
 dblclick_on WindowsMediaPlayer1
 wait_for 10 covers_screen || fail "a double-click on the picture did not cover the screen"
-settle 0.5
 xdotool mousemove 640 512 click --repeat 2 --delay 60 1
 wait_for 10 left_full_screen || fail "a double-click did not leave full screen"
 
 # Space pauses: the moving picture of a channel stands still, then moves again.
 click_on Picture1
 click_on Texturl
-xdotool type --delay 15 'http://127.0.0.1:8470/tesmo/norvelasx/Night Movies.asx'
+type_in 'http://127.0.0.1:8470/tesmo/norvelasx/Night Movies.asx'
 click_on Picture2
 wait_for 10 server_saw 'GET /media/night%20movies.ts' || fail "the channel was not opened"
 picture() { shot >/dev/null; geometry; convert "$TMP/last.png" -crop "250x120+$((WX + 60))+$((WY + 80))" -depth 8 rgb:- | md5sum; }
-moving() { local a; a=$(picture); settle 0.4; [ "$(picture)" != "$a" ]; }
-wait_for 15 moving || fail "the channel's picture does not move"
+# moves: the picture changes from what it showed first.
+moves() {
+  local a
+  a=$(picture)
+  other() { [ "$(picture)" != "$a" ]; }
+  wait_for "$1" other
+}
+moves 15 || fail "the channel's picture does not move"
 click_on WindowsMediaPlayer1   # the player takes the focus
-xdotool key space
-settle 1
-still=$(picture)
-settle 1
-[ "$(picture)" = "$still" ] || fail "the picture moved while paused"
-xdotool key space
-wait_for 10 moving || fail "a second Space did not play again"
+statuses=$(wc -l <"$TMP/telvane.log")
+keys_in space
+paused() { tail -n +$((statuses + 1)) "$TMP/telvane.log" | grep -q 'telvane.player: status Paused'; }
+wait_for 10 paused || fail "Space did not pause"
+# Once the last picture is drawn it stands still, for ten looks in a row.
+stands() { still=$(picture); [ "$(picture)" = "$still" ]; }
+wait_for 10 stands || fail "the picture moved while paused"
+for _ in $(seq 10); do [ "$(picture)" = "$still" ] || fail "the picture moved while paused"; done
+keys_in space
+moves 10 || fail "a second Space did not play again"
 alive || fail "the program ended"
 exit 0

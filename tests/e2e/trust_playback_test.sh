@@ -52,9 +52,10 @@ wait_for 20 status_after 0 "Cannot play: the server redirected to a local file; 
   fail "start-up: the status does not say that the redirect was refused"
 echo "ok: start-up stream redirected to a local file"
 
+empty=$(panel)
 click_on Image15
 wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-settle
+wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
 
 local_file="Cannot play: this playlist points to a local file; not played"
 # row: panel row | channel | the status that says why

@@ -20,29 +20,27 @@ EOF
   start_hostile "$TMP/routes.json"
 }
 old_list() { mkdir -p "$APPDIR"; printf 'Old One\r\nOld Two\r\n' >"$APPDIR/list.txt"; cp "$APPDIR/list.txt" "$TMP/old.txt"; }
-player_area() { shot >/dev/null; convert "$TMP/last.png" -crop "200x150+$((WX + 100))+$((WY + 100))" -depth 8 txt:- | md5sum; }
-panel() { shot >/dev/null; convert "$TMP/last.png" -crop "90x40+$((WX + lstLines_L + 1))+$((WY + lstLines_T + 1))" -depth 8 txt:- | md5sum; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# moved_to X Y: the window stands at X, Y.
-moved_to() { geometry; [ "$WX,$WY" = "$1,$2" ]; }
+player_area() { region 100 100 200 150; }
+# banner_up N: the web engine has put the banner's page in place N times (it
+# then asks for the page's icon): the program is past its start.
+banner_up() { [ "$(grep -c 'GET /favicon.ico' "$TMP/server.log")" -ge "$1" ]; }
 
 # --- A list that arrives one byte every half second, for 40 s.
 serve '{"body": "Trickled One\r\nTrickled Two\r\nTrickled Three\r\n", "trickle": [1, 0.5]}'
 old_list
 place_telvane
 launch_telvane
+wait_for 30 banner_up 1 || fail "trickle: the banner's page was never asked for"
 click_on Image15
 wait_for 10 server_saw 'GET /tesmo/list.txt' || fail "trickle: the request did not arrive"
-settle 1
 # The picture goes on changing while the list arrives.
 before=$(player_area)
 changed() { [ "$(player_area)" != "$before" ]; }
 wait_for 10 changed || fail "trickle: the picture stood still during the download"
-# The window follows a drag at once.
+# The window follows a drag at once: each of its steps within a second.
 geometry; x0=$WX; y0=$WY
-drag Image2 40 30
-wait_for 1 moved_to $((x0 + 40)) $((y0 + 30)) || { geometry; fail "trickle: the window is at $WX,$WY after the drag, expected $((x0 + 40)),$((y0 + 30))"; }
+DRAG_LIMIT=1 drag Image2 40 30
+wait_for 1 at $((x0 + 40)) $((y0 + 30)) || { geometry; fail "trickle: the window is at $WX,$WY after the drag, expected $((x0 + 40)),$((y0 + 30))"; }
 # ends_at_once ROW: the program ends within a second of now, with status 0,
 # and the update has written nothing and said nothing.
 ends_at_once() {
@@ -65,10 +63,11 @@ xdotool click 1
 ends_at_once exit
 # So does the window manager's close (openbox: Alt+F4 on the focused window).
 launch_telvane
+wait_for 30 banner_up 2 || fail "close: the banner's page was never asked for"
 click_on Image15
 wait_for 10 sh -c "[ \$(grep -c 'GET /tesmo/list.txt' '$TMP/server.log') -ge 2 ]" || fail "close: the request did not arrive"
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
-xdotool key alt+F4
+keys_in alt+F4
 ends_at_once close
 stop_server
 echo "ok: trickle"
@@ -79,8 +78,11 @@ old_list
 launch_telvane
 click_on Image15
 wait_for 15 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '$title')\" ]" || fail "reason: no message was shown"
-settle 0.5
 box=$(message_window "$title")
+# Placed and drawn: its place and its pixels the same in two looks.
+box_look() { xwininfo -id "$box" | grep -E 'Absolute|Width|Height' | tr -d ' \n'; shot >/dev/null; convert "$TMP/last.png" -crop "$(xwininfo -id "$box" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print w "x" h "+" x "+" y}')" -depth 8 rgb:- | md5sum; }
+box_drawn() { local a; a=$(box_look); [ "$(box_look)" = "$a" ]; }
+wait_for 10 box_drawn || fail "reason: the message does not stand still"
 info=$(xwininfo -id "$box")
 bx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info"); by=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
 bw=$(awk '/Width:/ {print $2}' <<<"$info"); bh=$(awk '/Height:/ {print $2}' <<<"$info")

@@ -2,10 +2,12 @@
 // Checks: every entry is valid UTF-8 and holds no line end; the number of
 // entries is what counting the line ends of the raw bytes gives; and a list
 // that already is UTF-8 keeps every byte but its line ends (and a leading BOM).
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "channels/channel_names.h"
 #include "channels/decode.h"
@@ -43,7 +45,14 @@ std::string withoutLineEnds(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> names = tv::channelNames(bytes);
+  const std::atomic<bool> stop{false};
+  const auto list = tv::ChannelNames::index(std::string(bytes), stop);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    names.push_back(list->at(i, std::string::npos));
+    // A bounded read is the start of the whole name.
+    if (!names.back().starts_with(list->at(i, 5))) std::abort();
+  }
 
   std::string joined;
   for (const std::string& name : names) {

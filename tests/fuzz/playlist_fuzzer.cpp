@@ -2,8 +2,12 @@
 // and the scheme rule, as a hostile server would. Checks: the entry limit
 // holds; every entry of a playlist read from an http address is an absolute
 // address (relative ones resolved); text given as UTF-16 comes out as valid
-// UTF-8; and every entry gets a route from the scheme rule, with words when
-// it is refused.
+// UTF-8; every entry gets a route from the scheme rule, with words when it
+// is refused; and a base moved in place by the input's first lines, taken as
+// references, reads as each base resolved afresh against the one before.
+// Run with a time-out and inputs up to the size cap: a reader that re-reads
+// what came before at each step is a finding too.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,8 +20,28 @@
 #include "playback/playlist/playlist_text.h"
 #include "playback/playlist/stream_scheme.h"
 
+namespace {
+
+// Resolving afresh costs the whole base at each step: only short chains.
+void checkBaseMoves(std::string_view bytes) {
+  tv::BaseAddress base("http://tv.example/tesmo/norvelasx/a%20b.asx?q#f");
+  std::string expected = base.text();
+  for (int i = 0; i < 32 && !bytes.empty() && expected.size() < 4096; ++i) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    const std::string_view reference = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    base.moveTo(reference);
+    expected = tv::resolveAddress(expected, reference);
+    if (base.text() != expected) std::abort();
+    if (base.resolve("x/../y") != tv::resolveAddress(expected, "x/../y")) std::abort();
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  checkBaseMoves(bytes.substr(0, 4096));
 
   tv::sniffMedia(bytes, true);
   tv::sniffMedia(bytes.substr(0, bytes.size() / 2), false);

@@ -61,6 +61,32 @@ class FakeSystem : public WindowSystem {
     log_.add("showError " + title);
     errors.push_back(title + ": " + message);
   }
+  // Runs the work and then done at once, from inside the call, unless held:
+  // then both wait for finishAside().
+  void runAside(AsideWork work, std::function<void()> done) override {
+    log_.add("aside");
+    auto job = [this, work = std::move(work), done = std::move(done)] {
+      // As the program's own thread: work not begun when the program ends is dropped.
+      if (ended) return;
+      const std::atomic<bool> stop{false};
+      work(stop);
+      if (!ended) done();
+    };
+    if (holdAside)
+      aside.push_back(std::move(job));
+    else
+      job();
+  }
+  // Runs the held jobs in turn (and those they give); false when none was held.
+  bool finishAside() {
+    if (aside.empty()) return false;
+    while (!aside.empty()) {
+      auto job = std::move(aside.front());
+      aside.erase(aside.begin());
+      job();
+    }
+    return true;
+  }
 
   std::vector<std::string> appPaths{"/tmp"};
   std::string dataFolder = "/tmp/data";
@@ -70,6 +96,8 @@ class FakeSystem : public WindowSystem {
   bool ended = false;
   // What the events pending at the pump do.
   std::function<void()> duringEvents;
+  bool holdAside = false;
+  std::vector<std::function<void()>> aside;
 
  private:
   Log& log_;

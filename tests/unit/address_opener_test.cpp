@@ -45,9 +45,11 @@ class MemoryServer : public tv::StreamOpener {
  public:
   std::map<std::string, Answer> answers;
   std::vector<std::string> requested;
+  std::string cancelsAt;  // an address whose request is cancelled as it is answered
 
-  tv::OpenedStream open(const std::string& address, std::shared_ptr<tv::Cancellation>) override {
+  tv::OpenedStream open(const std::string& address, std::shared_ptr<tv::Cancellation> cancel) override {
     requested.push_back(address);
+    if (address == cancelsAt) cancel->cancel();
     const auto it = answers.find(address);
     if (it == answers.end()) return {nullptr, {}, "the server answered 404 Not Found"};
     if (!it->second.redirect.empty()) return {nullptr, it->second.redirect, {}};
@@ -141,6 +143,23 @@ TEST_F(OpenAddress, ARedirectToAnotherNetworkSchemeBecomesAnEntry) {
   const tv::OpenedAddress o = open("http://h/live");
   ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Entries);
   EXPECT_EQ(o.entries, std::vector<std::string>{"mms://m/live"});
+}
+
+// A new address or the program's end while a playlist is read: nothing of it
+// is played and none of its ENTRYREFs is fetched.
+TEST_F(OpenAddress, ACancelledReadGivesNothing) {
+  server.answers["http://h/c.asx"] = {asx({"http://h/1.ts"}, {"a.asx", "b.asx"}), {}, {}};
+  server.answers["http://h/a.asx"] = {asx({"http://h/2.ts"}), {}, {}};
+  server.answers["http://h/b.asx"] = {asx({"http://h/3.ts"}), {}, {}};
+  for (const char* at : {"http://h/c.asx", "http://h/a.asx"}) {
+    cancel = std::make_shared<tv::Cancellation>();
+    server.requested.clear();
+    server.cancelsAt = at;
+    const tv::OpenedAddress o = open("http://h/c.asx");
+    EXPECT_EQ(o.kind, tv::OpenedAddress::Kind::Failed) << at;
+    EXPECT_TRUE(o.entries.empty()) << at;
+    EXPECT_EQ(server.requested.back(), at);
+  }
 }
 
 }  // namespace

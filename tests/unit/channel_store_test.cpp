@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,18 @@ TEST_F(ChannelListStore, NewFileHoldsExactlyTheBytesWithDefaultPermissions) {
   ASSERT_FALSE(error) << error->reason;
   EXPECT_EQ(slurp(file), bytes);
   EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
+  expectOnlyEntry("list.txt");
+}
+
+// The program ends while the list is written: the old list stays, and no
+// temporary file is left.
+TEST_F(ChannelListStore, AStoppedWriteLeavesTheOldFile) {
+  put(file, "old\r\n");
+  const std::atomic<bool> stop{true};
+  const auto error = tv::replaceFile(file, std::string(10 << 20, 'x'), stop);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, ECANCELED);
+  EXPECT_EQ(slurp(file), "old\r\n");
   expectOnlyEntry("list.txt");
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/update.h"
 #include "skin/build_form.h"
+#include "tests/support/entries.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
@@ -139,13 +140,16 @@ TEST_F(ChannelUpdate, RunsItsStepsInOrderAndReplacesTheFile) {
           "pointer 11 | " + before,
           "doEvents | " + before,
           "OpenURL " + kAddress + " 1 | " + before,
-          // Stored and unlocked before the hourglass goes; read back only after.
+          // Stored aside with the hourglass showing, then unlocked; read back
+          // aside only after the hourglass has gone.
+          "aside | " + before,
           "pointer 0 | " + after,
           "appPath | " + after,
+          "aside | 14+ 15- f1+ url+ txtFile1='$D/list.txt' txtFile='$D/list.txt' panel=1 disk=" + escaped(bytes),
       }));
   EXPECT_EQ(slurp(dir() / "list.txt"), bytes);
   EXPECT_EQ(form["txtFile"].Text, at("list.txt"));
-  EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "ช่อง 1", "", " Two "}));
+  EXPECT_EQ(tv::test::entries(form["lstLines"].List), (Names{"earlier", "ช่อง 1", "", " Two "}));
   EXPECT_TRUE(done());
   EXPECT_EQ(system.pointer, 0);
   EXPECT_TRUE(system.errors.empty());
@@ -159,7 +163,7 @@ TEST_F(ChannelUpdate, EmptyDocumentIsStoredAndAddsNothing) {
   click();
   EXPECT_TRUE(fs::is_regular_file(dir() / "list.txt"));
   EXPECT_EQ(fs::file_size(dir() / "list.txt"), 0u);
-  EXPECT_EQ(form["lstLines"].List, Names{"earlier"});
+  EXPECT_EQ(tv::test::entries(form["lstLines"].List), Names{"earlier"});
   EXPECT_TRUE(done());
   EXPECT_TRUE(system.errors.empty());
 }
@@ -173,7 +177,7 @@ TEST_F(ChannelUpdate, LoadsTheFileNamedForReading) {
   click();
   EXPECT_EQ(form["txtFile"].Text, at("other/list.txt"));
   EXPECT_EQ(slurp(dir() / "list.txt"), "A\r\n");
-  EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "X"}));
+  EXPECT_EQ(tv::test::entries(form["lstLines"].List), (Names{"earlier", "X"}));
 }
 
 // An installed program's folder takes no new file: the list goes to the
@@ -186,7 +190,7 @@ TEST_F(ChannelUpdate, StoresInTheDataFolderWhereTheProgramsFolderRefuses) {
   EXPECT_EQ(form["txtFile1"].Text, "/sys/list.txt");
   EXPECT_EQ(form["txtFile"].Text, at("data/telvane/list.txt"));
   EXPECT_EQ(slurp(dir() / "data" / "telvane" / "list.txt"), "A\r\nB");
-  EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "A", "B"}));
+  EXPECT_EQ(tv::test::entries(form["lstLines"].List), (Names{"earlier", "A", "B"}));
   EXPECT_TRUE(done());
 }
 
@@ -234,10 +238,10 @@ TEST_P(ChannelUpdateFailure, TellsTheUserAndKeepsRunning) {
 
   if (f.downloads) {
     // The channels are not lost because the file failed.
-    EXPECT_EQ(form["lstLines"].List, (Names{"earlier", "A", "B"}));
+    EXPECT_EQ(tv::test::entries(form["lstLines"].List), (Names{"earlier", "A", "B"}));
     EXPECT_TRUE(done());
   } else {
-    EXPECT_EQ(form["lstLines"].List, Names{"earlier"});
+    EXPECT_EQ(tv::test::entries(form["lstLines"].List), Names{"earlier"});
     EXPECT_TRUE(ready()) << "the user cannot try again";
   }
   if (f.readFolder) {
@@ -259,6 +263,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "could not be saved to /sys/list.txt: ", ", nor to /sys/telvane: ", "/sys"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A click on the exit button, lit up first by the pointer over it.
+void pressExit(tv::App& app) {
+  const tv::Element& exit = app.form()["Image24"];
+  const float ex = exit.Left + exit.Width / 2, ey = exit.Top + exit.Height / 2;
+  app.router().move(0, 0, ex, ey);
+  app.router().press(1, 0, ex, ey);
+  app.router().release(1, 0, ex, ey);
+}
+
 // The button through the real pointer router and routing table, as the user
 // presses it after the program has started.
 class ChannelUpdateButton : public ChannelServices {
@@ -274,7 +287,7 @@ class ChannelUpdateButton : public ChannelServices {
   void press() { app.router().press(1, 0, x, y); }
   void release() { app.router().release(1, 0, x, y); }
   const tv::Element* captured() { return app.router().captured(); }
-  const Names& panel() { return app.form()["lstLines"].List; }
+  Names panel() { return tv::test::entries(app.form()["lstLines"].List); }
 
   tv::App app{system, player, downloader, tv::test::kHost};
   float x = 0, y = 0;
@@ -351,6 +364,44 @@ TEST_F(ChannelUpdateButton, TheWindowTakesInputWhileTheListArrives) {
   EXPECT_TRUE(app.form()["txtURL"].Enabled);
 }
 
+// The file work runs aside: until it is done the hourglass shows, the boxes
+// stay locked and the panel is as it was; the exit button meanwhile ends the
+// program there, with nothing listed and nothing said.
+TEST_F(ChannelUpdateButton, TheFileWorkRunsAsideAndExitStopsIt) {
+  system.holdAside = true;
+  downloader.answers = {tv::Download{true, "A\r\nB\r\n", {}}};
+  press();
+  release();
+  ASSERT_EQ(system.aside.size(), 1u);
+  EXPECT_EQ(system.pointer, 11);
+  EXPECT_FALSE(app.form()["txtFile1"].Enabled);
+  EXPECT_TRUE(panel().empty());
+  // The store is done; reading back and splitting run aside in turn.
+  auto store = std::move(system.aside.front());
+  system.aside.clear();
+  store();
+  ASSERT_EQ(system.aside.size(), 1u);
+  EXPECT_EQ(slurp(dir() / "list.txt"), "A\r\nB\r\n");
+  EXPECT_EQ(system.pointer, 0);
+  EXPECT_TRUE(panel().empty());
+  ASSERT_TRUE(system.finishAside());
+  EXPECT_EQ(panel(), (Names{"A", "B"}));
+
+  // Once more, with the exit before the store begins: nothing is written.
+  downloader.answers = {tv::Download{true, "C\r\n", {}}};
+  tv::App again{system, player, downloader, tv::test::kHost};
+  again.load();
+  const tv::Element& b = again.form()["Image15"];
+  again.router().press(1, 0, b.Left + b.Width / 2, b.Top + b.Height / 2);
+  again.router().release(1, 0, b.Left + b.Width / 2, b.Top + b.Height / 2);
+  pressExit(again);
+  ASSERT_TRUE(system.ended);
+  system.finishAside();
+  EXPECT_TRUE(again.form()["lstLines"].List.empty());
+  EXPECT_TRUE(system.errors.empty());
+  EXPECT_EQ(slurp(dir() / "list.txt"), "A\r\nB\r\n");
+}
+
 // A press on the pressed button that outlasts a failed download: the
 // release leaves the button ready, and the user can try again.
 TEST_F(ChannelUpdateButton, APressHeldThroughAFailureLeavesTheButtonReady) {
@@ -370,15 +421,6 @@ TEST_F(ChannelUpdateButton, APressHeldThroughAFailureLeavesTheButtonReady) {
   EXPECT_EQ(downloader.calls, 2u);
   EXPECT_EQ(panel(), Names{"A"});
   EXPECT_TRUE(done());
-}
-
-// A click on the exit button, lit up first by the pointer over it.
-void pressExit(tv::App& app) {
-  const tv::Element& exit = app.form()["Image24"];
-  const float ex = exit.Left + exit.Width / 2, ey = exit.Top + exit.Height / 2;
-  app.router().move(0, 0, ex, ey);
-  app.router().press(1, 0, ex, ey);
-  app.router().release(1, 0, ex, ey);
 }
 
 // The exit button while the list arrives, or among the events the pump runs

@@ -4,58 +4,45 @@
 
 #include <string>
 
+#include "playback/playlist/stream_scheme.h"
+
+// What our HTTP client and playlist reader say is read back from their real
+// messages in tests/integration/net/open_causes_test.cpp; here only the trust
+// rule's words, from the rule itself, and messages no cause may be read into.
+
 namespace {
 
 using tv::Cause;
+using tv::Refusal;
+using tv::Via;
 
-struct OpenCase {
-  const char* name;
-  const char* message;  // as our HTTP client or playlist reader says it
-  Cause cause;
-  const char* words;  // the status's words for it
-};
-
-class OpenCauses : public ::testing::TestWithParam<OpenCase> {};
-
-TEST_P(OpenCauses, NameTheCause) {
-  const tv::Failure f = tv::classifyOpenFailure(GetParam().message);
-  EXPECT_EQ(f.cause, GetParam().cause);
-  EXPECT_EQ(tv::describe(f), GetParam().words);
+TEST(OpenCauses, ReadTheTrustRulesOwnWordsBack) {
+  const struct {
+    Refusal refusal;
+    Cause viaPlaylist, viaRedirect;
+  } rows[] = {
+      {Refusal::LocalFile, Cause::LocalFile, Cause::RedirectToFile},
+      {Refusal::Device, Cause::Device, Cause::RedirectRefused},
+      {Refusal::ListeningPort, Cause::ListeningPort, Cause::RedirectRefused},
+      {Refusal::PlayerCommand, Cause::PlayerCommand, Cause::RedirectRefused},
+      {Refusal::Unchecked, Cause::Unchecked, Cause::RedirectRefused},
+      {Refusal::NotAStream, Cause::NotAStream, Cause::RedirectRefused},
+  };
+  for (const auto& row : rows) {
+    const std::string playlist = tv::refusalText(row.refusal, Via::Playlist);
+    const std::string redirect = tv::refusalText(row.refusal, Via::Redirect);
+    EXPECT_EQ(tv::classifyOpenFailure(playlist).cause, row.viaPlaylist) << playlist;
+    EXPECT_EQ(tv::classifyOpenFailure(redirect).cause, row.viaRedirect) << redirect;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OpenCauses,
-    ::testing::Values(
-        OpenCase{"NotFound", "the server answered 404 Not Found", Cause::NotFound, "not on the server"},
-        // A reason phrase the server wrote cannot change what its status says.
-        OpenCase{"ReasonPhraseIgnored", "the server answered 410 <b>could not find the server</b>", Cause::NotFound,
-                 "not on the server"},
-        OpenCase{"Forbidden", "the server answered 403", Cause::Refused, "refused by the server"},
-        OpenCase{"ServerError", "the server answered 503 Service Unavailable", Cause::ServerError, "a server error"},
-        OpenCase{"OtherStatus", "the server answered 418 I'm a teapot", Cause::CannotOpen,
-                 "the address could not be opened"},
-        OpenCase{"RedirectWithoutPlace", "the server answered 302 without saying where to", Cause::CannotOpen,
-                 "the address could not be opened"},
-        OpenCase{"UnknownHost", "could not find the server", Cause::UnknownHost, "no server by that name"},
-        OpenCase{"RefusedPort", "could not connect to the server", Cause::ConnectionRefused,
-                 "the server refused the connection"},
-        OpenCase{"Silence", "no answer from the server", Cause::NoAnswer, "no answer"},
-        OpenCase{"Cut", "the stream was cut off", Cause::StreamLost, "the stream was lost"},
-        OpenCase{"LocalFile", "this playlist points to a local file; not played", Cause::LocalFile,
-                 "this playlist points to a local file; not played"},
-        OpenCase{"RedirectToFile", "the server redirected to a local file; not played", Cause::RedirectToFile,
-                 "the server redirected to a local file; not played"},
-        OpenCase{"RedirectToDevice", "the server redirected to a device on this computer; not played",
-                 Cause::RedirectRefused, "the server redirected to an address this player does not open; not played"},
-        OpenCase{"Device", "this playlist points to a device on this computer; not played", Cause::Device,
-                 "this playlist points to a device on this computer; not played"},
-        OpenCase{"NotAStream", "this playlist points to an address that is not a network stream; not played",
-                 Cause::NotAStream, "this playlist points to an address that is not a network stream; not played"},
-        OpenCase{"EmptyPlaylist", "the playlist has no entries", Cause::BadPlaylist, "the playlist could not be read"},
-        OpenCase{"WebPage", "a web page, not a stream", Cause::BadPlaylist, "the playlist could not be read"},
-        OpenCase{"Hls", "an HLS stream, which this player does not play", Cause::Unsupported,
-                 "a format this player cannot play (HLS)"},
-        OpenCase{"Unknown", "something else entirely", Cause::CannotOpen, "the address could not be opened"}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST(OpenCauses, AMessageThatNamesNoCauseIsCannotOpen) {
+  for (const char* message : {"something else entirely", "", "the server answered ", "the server answered 4",
+                              "the server answered 4O4 Not Found"}) {
+    const tv::Failure f = tv::classifyOpenFailure(message);
+    EXPECT_EQ(f.cause, Cause::CannotOpen) << '"' << message << '"';
+    EXPECT_EQ(tv::describe(f), "the address could not be opened") << '"' << message << '"';
+  }
+}
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "playback/playlist/address_opener.h"
+#include "playback/playlist/remote_stream.h"
 
 namespace {
 
@@ -100,6 +104,128 @@ TEST(PlaylistReader, CutShortDocumentsKeepWhatTheySaid) {
     ASSERT_EQ(p.entries.size(), 1u) << text;
     EXPECT_EQ(p.entries[0].refs.front(), "http://h/a") << text;
   }
+}
+
+// `unit` repeated to fill the rest of a document of the size cap.
+std::string filled(std::size_t room, const std::string& unit) {
+  std::string out;
+  out.reserve(room);
+  while (out.size() + unit.size() <= room) out += unit;
+  return out;
+}
+
+struct CapCase {
+  const char* name;
+  std::function<std::string()> document;  // at the size cap
+  std::size_t entries;
+  std::string first;  // the first entry's first address
+};
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
+class AtTheSizeCap : public ::testing::TestWithParam<CapCase> {};
+
+// Shapes that took minutes when each step re-read what came before: read in
+// full, to the right addresses (how fast is the benchmark's and the fuzzer's
+// time-out's to hold).
+TEST_P(AtTheSizeCap, IsReadInFull) {
+  const std::string doc = GetParam().document();
+  ASSERT_GT(doc.size(), tv::kMaxPlaylistBytes - 64);
+  ASSERT_LE(doc.size(), tv::kMaxPlaylistBytes);
+  const tv::Playlist p = tv::readPlaylist(doc, "http://tv.example/tesmo/norvelasx/c.asx");
+  ASSERT_EQ(p.entries.size(), GetParam().entries);
+  EXPECT_EQ(p.entries.front().refs.front(), GetParam().first);
+}
+
+constexpr std::size_t kCap = tv::kMaxPlaylistBytes;
+const std::string kOpen = "<asx><entry><ref href=\"http://h/";
+const std::string kClose = "\"/></entry></asx>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, AtTheSizeCap,
+    ::testing::Values(CapCase{"Ampersands", [] { return kOpen + std::string(kCap - 64, '&') + kClose; }, 1,
+                              "http://h/" + std::string(kCap - 64, '&')},
+                      CapCase{"HexReferencesWithoutEnd", [] { return kOpen + filled(kCap - 64, "&#x") + kClose; }, 1,
+                              "http://h/" + filled(kCap - 64, "&#x")},
+                      // The base grows a folder at each BASE and loses them again: every
+                      // step is short, the base long.
+                      CapCase{"BaseChainThereAndBack",
+                              [] {
+                                const std::string there = filled((kCap - 64) / 35 * 17, "<base href=\"a/\"/>");
+                                const std::size_t steps = there.size() / std::string("<base href=\"a/\"/>").size();
+                                std::string back;
+                                for (std::size_t i = 0; i < steps; ++i) back += "<base href=\"../\"/>";
+                                return "<asx>" + there + back + "<ref href=\"x.wmv\"/></asx>";
+                              },
+                              1, "http://tv.example/tesmo/norvelasx/x.wmv"},
+                      // Dot segments in every BASE, then one of a hundred thousand "../".
+                      CapCase{"DotSegmentBases",
+                              [] {
+                                const std::string unit = "<base href=\"a/b/../\"/>";
+                                const std::string up =
+                                    "<base href=\"/d/" + filled(kCap / 8, "../") + "e/\"/><ref href=\"x\"/>";
+                                return "<asx>" + filled(kCap - up.size() - 16, unit) + up + "</asx>";
+                              },
+                              1, "http://tv.example/e/x"},
+                      // An entry's own BASEs: only the last one counts.
+                      CapCase{"EntryBases",
+                              [] {
+                                const std::string tail = "<base href=\"last/\"/><ref href=\"x\"/></entry></asx>";
+                                return "<asx><entry>" + filled(kCap - tail.size() - 16, "<base href=\"e/\"/>") + tail;
+                              },
+                              1, "http://tv.example/tesmo/norvelasx/last/x"},
+                      // A base longer than any server takes resolves no relative reference.
+                      CapCase{"BaseThatOnlyGrows",
+                              [] {
+                                const std::string tail = "<ref href=\"x\"/><ref href=\"mms://m/live\"/></asx>";
+                                return "<asx>" + filled(kCap - tail.size() - 16, "<base href=\"a/\"/>") + tail;
+                              },
+                              1, "mms://m/live"},
+                      CapCase{"AlternativesInOneEntry",
+                              [] { return "<asx><entry>" + filled(kCap - 32, "<ref href=\"x\"/>") + "</entry></asx>"; },
+                              1, "http://tv.example/tesmo/norvelasx/x"},
+                      CapCase{"AttributesInOneTag",
+                              [] { return "<asx><ref " + filled(kCap - 64, "a=b ") + "href=\"x\"/></asx>"; }, 1,
+                              "http://tv.example/tesmo/norvelasx/x"},
+                      CapCase{"EmptyLines", [] { return "#EXTM3U" + std::string(kCap - 32, '\n') + "x.ts\n"; }, 1,
+                              "http://tv.example/tesmo/norvelasx/x.ts"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlaylistReader, AlternativesCountTowardsTheAddressLimit) {
+  std::string asx = "<asx><entry>";
+  for (std::size_t i = 0; i < tv::kMaxPlaylistEntries + 5; ++i) asx += "<ref href=\"" + std::to_string(i) + "\"/>";
+  asx += "</entry><entry><ref href=\"late\"/></entry></asx>";
+  const tv::Playlist p = tv::readPlaylist(asx, "http://h/");
+  ASSERT_EQ(p.entries.size(), 1u);
+  EXPECT_EQ(p.entries[0].refs.size(), tv::kMaxPlaylistEntries);
+}
+
+// Numbered keys play in the order of their numbers, whatever the order of
+// the lines; only the lowest numbers are kept.
+TEST(PlaylistReader, NumberedListsKeepTheLowestNumbers) {
+  std::string pls = "[playlist]\n";
+  for (std::size_t n = tv::kMaxPlaylistEntries + 500; n > 0; --n)
+    pls += "File" + std::to_string(n) + "=u" + std::to_string(n) + "\n";
+  const tv::Playlist p = tv::readPlaylist(pls, "http://h/");
+  ASSERT_EQ(p.entries.size(), tv::kMaxPlaylistEntries);
+  EXPECT_EQ(p.entries.front().refs.front(), "http://h/u1");
+  EXPECT_EQ(p.entries.back().refs.front(), "http://h/u" + std::to_string(tv::kMaxPlaylistEntries));
+}
+
+// A new address or the program's end cancels the input: reading stops
+// there, whatever is left of the document.
+TEST(PlaylistReader, StopsOnceCancelled) {
+  std::string asx = "<asx>", m3u = "#EXTM3U\n", pls = "[playlist]\n";
+  for (int i = 1; i <= 200; ++i) {
+    asx += "<entry><ref href=\"" + std::to_string(i) + "\"/></entry>";
+    m3u += std::to_string(i) + ".ts\n";
+    pls += "File" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  }
+  tv::Cancellation cancel;
+  for (const std::string* doc : {&asx, &m3u, &pls})
+    EXPECT_EQ(tv::readPlaylist(*doc, "http://h/", &cancel).entries.size(), 200u);
+  cancel.cancel();
+  for (const std::string* doc : {&asx, &m3u, &pls})
+    EXPECT_TRUE(tv::readPlaylist(*doc, "http://h/", &cancel).entries.empty()) << *doc;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "playback/playlist/address.h"
 
@@ -117,5 +118,51 @@ INSTANTIATE_TEST_SUITE_P(Table, ResolveAddress,
                                            ResolveCase{"http://a/b/", "file:///etc/passwd", "file:///etc/passwd"},
                                            ResolveCase{"http://a/b/", "mms://m/live", "mms://m/live"},
                                            ResolveCase{"", "g.wmv", "g.wmv"}));
+
+struct MoveCase {
+  const char* name;
+  const char* start;
+  std::vector<const char*> references;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class BaseMoves : public ::testing::TestWithParam<MoveCase> {};
+
+// A base moved in place reads as the last base resolved afresh against the
+// one before, at every step.
+TEST_P(BaseMoves, AsEachBaseResolvedAgainstTheOneBefore) {
+  tv::BaseAddress base(GetParam().start);
+  std::string expected = GetParam().start;
+  for (const char* reference : GetParam().references) {
+    base.moveTo(reference);
+    expected = tv::resolveAddress(expected, reference);
+    ASSERT_EQ(base.text(), expected) << "after " << reference;
+    for (const char* probe : {"x", "../y?q", "", "#f", "/z", "//o/p"})
+      EXPECT_EQ(base.resolve(probe), tv::resolveAddress(expected, probe)) << "after " << reference << ": " << probe;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BaseMoves,
+    ::testing::Values(
+        MoveCase{"RelativeFolders", "http://a/b/c/d;p?q", {"g/", "../x/", "./y", "y2/", "..", "../..", "../../.."}},
+        MoveCase{"QueriesAndFragments", "http://a/b/c?q#f", {"?r", "#s", "d/?t", "", "e#u", "?"}},
+        MoveCase{"AuthorityAndAbsolutePaths", "http://a/b/", {"//h2/p/./q/", "r/", "/abs/../z/", "w", "//h3", "k"}},
+        MoveCase{"AnAbsoluteBaseWithDotSegments", "http://a/b/c/..", {"g", "mms://m/x/../y/..", "z", "../v"}},
+        MoveCase{"NoAuthority", "foo:a/b", {"../../c/", "d", "..//g", "h", "/i", "j"}},
+        MoveCase{"EmptyPaths", "http://a", {"g", "//b", "?q", "h"}},
+        MoveCase{"NoScheme", "rel/dir/", {"a/", "../b", "http://h/x/", "../y"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BaseAddress, BeyondItsLengthLimitOnlyCompleteAddressesResolve) {
+  tv::BaseAddress base("http://a/");
+  const std::string folder(tv::BaseAddress::kMaxBaseLength, 'f');
+  base.moveTo(folder + "/");
+  EXPECT_EQ(base.resolve("x"), std::nullopt);
+  EXPECT_EQ(base.resolve("/x"), std::nullopt);
+  EXPECT_EQ(base.resolve("http://o/x"), "http://o/x");
+  base.moveTo("..");  // short again
+  EXPECT_EQ(base.resolve("x"), "http://a/x");
+}
 
 }  // namespace

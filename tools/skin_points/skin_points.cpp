@@ -31,6 +31,7 @@ struct NoSystem : tv::WindowSystem {
     return 1;
   }
   void showError(const std::string&, const std::string&) override {}
+  void runAside(AsideWork, std::function<void()>) override {}
 };
 struct NoPlayer : tv::MediaPlayer {
   void setURL(const std::string&, tv::AddressOrigin) override {}

@@ -2,13 +2,13 @@
 // widgets' input reaches the handlers exactly once, and what a screen reader sees.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +24,7 @@
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/full_screen_window.h"
 #include "platform/qt/host_window.h"
+#include "platform/qt/native_widgets.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/skin_painter.h"
 #include "platform/qt/twips.h"
@@ -52,7 +53,7 @@ struct Host : ::testing::Test {
     window.afterEvent();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
-  QListView* list() { return window.findChild<QListView*>(); }
+  QAbstractItemView* list() { return window.findChild<tv::ChannelListView*>(); }
   QLineEdit* box() {
     for (QLineEdit* e : window.findChildren<QLineEdit*>())
       if (e->geometry().topLeft() == QPoint(64, 64)) return e;
@@ -103,7 +104,7 @@ TEST_F(Host, PanelInputReachesItsHandlersOnce) {
   app.form()["lstLines"].AddItem("One");
   app.form()["lstLines"].AddItem("Two");
   window.afterEvent();
-  QListView* view = list();
+  QAbstractItemView* view = list();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->model()->rowCount(), 2);
   const QPoint second = view->visualRect(view->model()->index(1, 0)).center();
@@ -122,6 +123,23 @@ TEST_F(Host, PanelInputReachesItsHandlersOnce) {
   // Enter on the panel plays nothing.
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(count("URL "), 2);
+}
+
+// A typed letter selects the next channel whose name starts with it, wrapping
+// round to the top; what is selected is what a double-click plays.
+TEST_F(Host, ALetterSelectsTheNextNameStartingWithIt) {
+  for (const char* name : {"Alpha", "Beta", "bravo", "Cinema"}) app.form()["lstLines"].AddItem(name);
+  window.afterEvent();
+  QAbstractItemView* view = list();
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  const std::pair<const char*, int> typed[] = {{"b", 1}, {"b", 2}, {"b", 1}, {"a", 0}, {"x", 0}};
+  for (const auto& [key, row] : typed) {
+    QTest::keyClicks(view, key);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    EXPECT_EQ(app.form()["lstLines"].ListIndex, row) << "after " << key;
+  }
+  EXPECT_EQ(count("URL "), 0);
 }
 
 // Faces of the glyphs that draw `text` in `font`, fallbacks included.
@@ -145,7 +163,7 @@ TEST_F(Host, ThaiUsesTheScreenFaceInRowsThatHoldItsMarks) {
   app.form()["lstLines"].AddItem("Night Movies");
   app.form()["lstLines"].AddItem(name.toStdString());
   window.afterEvent();
-  QListView* view = list();
+  QAbstractItemView* view = list();
   ASSERT_NE(view, nullptr);
   qreal lineHeight = 0;
   const QStringList faces = facesOf(name, view->font(), &lineHeight);

@@ -71,6 +71,8 @@ class TestServer {
     });
     server_.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
+      ++held_;
+      arrived_.notify_all();
       released_.wait(lock, [this] { return stopping_; });
       res.set_content("too late", "text/plain");
     });
@@ -91,7 +93,12 @@ class TestServer {
       res.set_header("Content-Encoding", "x-telvane");
       res.set_content("One\r\nTwo\r\n", "text/plain");
     });
-    server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex_);
+        ++held_;
+      }
+      arrived_.notify_all();
       // 12 pieces 300 ms apart: never idle for long, but longer in all than
       // the 2 s deadline.
       res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
@@ -141,14 +148,20 @@ class TestServer {
   }
 
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // True once `n` requests for /silent or /slow have arrived.
+  bool holds(int n) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, 10s, [&] { return held_ >= n; });
+  }
 
  private:
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;
-  std::condition_variable released_;
+  std::condition_variable released_, arrived_;
   bool stopping_ = false;
+  int held_ = 0;
 };
 
 struct Case {
@@ -366,7 +379,7 @@ TEST(DownloaderInBackground, GoingAwayAbandonsWhatRuns) {
   auto downloader = std::make_unique<tv::CurlDownloader>(queue.post(), 60);
   downloader->OpenURL(server.url("/silent"), 1, [&](tv::Download) { ran = true; });
   downloader->OpenURL(server.url("/slow"), 1, [&](tv::Download) { ran = true; });
-  std::this_thread::sleep_for(200ms);  // both requests under way
+  ASSERT_TRUE(server.holds(2)) << "the requests did not arrive";
   const auto start = std::chrono::steady_clock::now();
   downloader.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "waited for the fetches instead of stopping them";

@@ -7,10 +7,12 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -200,12 +202,23 @@ TEST_F(CurlStream, AChunkedBodyHasNoSizeEvenBesideAContentLength) {
   EXPECT_EQ(readSome(*o.stream, 100), "hello world");
 }
 
+// True while thread `tid` of this process sleeps in poll(), where libcurl
+// waits; also when the kernel does not tell.
+bool waitsInPoll(pid_t tid) {
+  std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long call = -1;
+  if (!(f >> call)) return true;
+  return call == SYS_poll || call == SYS_ppoll;
+}
+
 TEST_F(CurlStream, ACancellationEndsAWaitingReadAtOnce) {
   tv::OpenedStream o = open("/stall");
   ASSERT_TRUE(o.stream) << o.error;
   EXPECT_EQ(readSome(*o.stream, 3), "abc");
-  std::thread canceller([this] {
-    std::this_thread::sleep_for(200ms);
+  // The cancellation comes once the read below waits for the silent server.
+  std::thread canceller([this, reader = static_cast<pid_t>(::syscall(SYS_gettid))] {
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (!waitsInPoll(reader) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
     cancel->cancel();
   });
   char buffer[16];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,30 +16,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "platform/qt/control_strip.h"
 #include "platform/qt/player_view.h"
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
+#include "tests/integration/stream_fixtures.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
 
-namespace {
+using tv::test::Colour;
+using tv::test::kGreen;
+using tv::test::kRed;
+using tv::test::near;
+using tv::test::readFile;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace {
 
 // A listening socket that never accepts: connections succeed, no byte comes back.
 struct SilentServer {
@@ -56,22 +55,16 @@ struct SilentServer {
     port = ntohs(a.sin_port);
   }
   ~SilentServer() { ::close(fd); }
+  // True once a connection waits to be accepted (it never is).
+  bool connected(int limitMs) const {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, limitMs) == 1;
+  }
 };
 
 int refusedPort() {
   SilentServer s;  // bound and then closed: nobody listens there
   return s.port;
-}
-
-struct Colour {
-  const char* name;
-  int r, g, b;
-};
-constexpr Colour kRed{"red", 254, 0, 0};
-constexpr Colour kGreen{"green", 0, 128, 0};
-
-bool near(QRgb px, const Colour& c) {
-  return std::abs(qRed(px) - c.r) < 40 && std::abs(qGreen(px) - c.g) < 40 && std::abs(qBlue(px) - c.b) < 40;
 }
 
 class PlayerTest : public ::testing::Test {
@@ -87,10 +80,7 @@ class PlayerTest : public ::testing::Test {
 
     dir_ = fs::temp_directory_path() / ("telvane-player-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    const auto ff = [](const std::string& args) {
-      const std::string cmd = "ffmpeg -v error -y " + args;
-      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    };
+    const auto ff = [](const std::string& args) { ASSERT_TRUE(tv::test::ffmpeg(args)); };
     const std::string d = dir_.string() + "/";
     ff("-f lavfi -i color=c=red:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 2 "
        "-c:v wmv2 -c:a wmav2 -f asf " +
@@ -359,51 +349,54 @@ TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
   EXPECT_GE(dropRequests_.load(), 2);
 }
 
-TEST_F(PlayerTest, StreamWithDurationEndsAsStopped) {
+class PlayerEnds : public PlayerTest, public ::testing::WithParamInterface<GoodCase> {};
+
+TEST_P(PlayerEnds, AClipEndsAsStopped) {
   tv::PlayerComponent player(options());
-  player.setURL(url("/media/red.wmv"), tv::AddressOrigin::Server);
-  expectPlays(player, kRed);
+  player.setURL(url(GetParam().path), tv::AddressOrigin::Server);
+  expectPlays(player, GetParam().colour);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
   EXPECT_EQ(player.statusText(), "Ended");
 }
 
-// MPEG-TS carries no duration: what tells its end from a drop is the length
-// the server announced for the body.
-TEST_F(PlayerTest, ClipWithoutADurationEndsAsStopped) {
-  tv::PlayerComponent player(options());
-  player.setURL(url("/media/short.ts"), tv::AddressOrigin::Server);
-  expectPlays(player, kGreen);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
-  EXPECT_EQ(player.statusText(), "Ended");
-}
+INSTANTIATE_TEST_SUITE_P(Clips, PlayerEnds,
+                         ::testing::Values(GoodCase{"WithDuration", "/media/red.wmv", kRed},
+                                           // MPEG-TS carries no duration: what tells its end from
+                                           // a drop is the length the server announced for the body.
+                                           GoodCase{"WithoutADuration", "/media/short.ts", kGreen}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, NewAddressReplacesTheOldAtOnce) {
   tv::PlayerComponent player(options());
   player.setURL(url("/red.asx"), tv::AddressOrigin::Server);
   player.setURL(url("/green.asx"), tv::AddressOrigin::Server);
   expectPlays(player, kGreen);
-  // No late picture of the first address may come through.
-  for (int i = 0; i < 10; ++i) {
-    const QImage f = player.currentFrame();
-    EXPECT_TRUE(near(f.pixel(160, 120), kGreen));
-    waitFor([] { return false; }, 30);
-  }
+  // No late picture of the first address may come through: each of the next frames is green.
+  int checked = 0;
+  const auto each = QObject::connect(&player, &tv::PlayerComponent::frameReady, [&] {
+    EXPECT_TRUE(tv::test::shows(player.currentFrame(), kGreen)) << "frame " << checked;
+    ++checked;
+  });
+  EXPECT_TRUE(waitFor([&] { return checked >= 10; })) << player.statusText().toStdString();
+  QObject::disconnect(each);
 }
 
 TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
   SilentServer silent;
   auto player = std::make_unique<tv::PlayerComponent>(options());
   player->setURL("http://127.0.0.1:" + std::to_string(silent.port) + "/x.asx", tv::AddressOrigin::Server);
-  // libvlc is connected and waiting for an answer that never comes.
+  // Our client is connected and waits for an answer that never comes.
   ASSERT_TRUE(waitFor([&] { return player->state() == State::Opening; }, 2000)) << player->statusText().toStdString();
-  waitFor([] { return false; }, 300);
+  ASSERT_TRUE(silent.connected(10000));
   QElapsedTimer t;
   t.start();
   player.reset();
   // It does not wait for the server (a hang would last until the test's time-out).
   EXPECT_LT(t.elapsed(), 5000);
-  // What libvlc had queued for the dead player is dropped (a sanitizer run sees any use).
-  waitFor([] { return false; }, 100);
+  // What libvlc had queued for the dead player is delivered now, and dropped
+  // (a sanitizer run sees any use).
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
 }
 
 TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
@@ -453,8 +446,19 @@ TEST_F(PlayerTest, StripButtonsAndKeysPauseStopPlayAndMute) {
   click(l.stop);
   EXPECT_EQ(player.state(), State::Stopped);
   EXPECT_EQ(player.statusText(), "Stopped");
+  // Stopped is black, not the last picture, and stays so while libvlc stops.
+  const auto picture = [&] {
+    QImage canvas(area, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    view.paint(p, QRect(QPoint(), area));
+    return canvas.pixel(l.video.center());
+  };
+  waitFor([] { return false; }, 200);
+  EXPECT_EQ(picture(), qRgb(0, 0, 0));
   click(l.playPause);
   expectPlays(player, kGreen);
+  EXPECT_TRUE(near(picture(), kGreen));
 
   click(l.mute);
   EXPECT_TRUE(player.muted());

@@ -18,25 +18,20 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
+#include "tests/integration/stream_fixtures.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
 
-namespace {
+using tv::test::readFile;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace {
 
 std::string utf16le(const std::string& ascii) {
   std::string out = "\xFF\xFE";
@@ -76,16 +71,13 @@ class PlaylistPath : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("telvane-playlist-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     const std::string green = (dir_ / "green.ts").string();
-    const std::string cmd =
-        "ffmpeg -v error -y -f lavfi -i color=c=green:size=320x240:rate=25 -f lavfi -i "
-        "sine=frequency=440 -t 6 -c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " +
-        green;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(
+        tv::test::ffmpeg("-f lavfi -i color=c=green:size=320x240:rate=25 -f lavfi -i "
+                         "sine=frequency=440 -t 6 -c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " +
+                         green));
     media_ = readFile(green);
     const std::string wmv = (dir_ / "green.wmv").string();
-    const std::string wmvCmd =
-        "ffmpeg -v error -y -f lavfi -i color=c=green:size=320x240:rate=25 -t 8 -c:v wmv2 -f asf " + wmv;
-    ASSERT_EQ(std::system(wmvCmd.c_str()), 0) << wmvCmd;
+    ASSERT_TRUE(tv::test::ffmpeg("-f lavfi -i color=c=green:size=320x240:rate=25 -t 8 -c:v wmv2 -f asf " + wmv));
     wmv_ = readFile(wmv);
     // A local file that no server may make the player open.
     secret_ = dir_ / "secret.ts";
@@ -161,12 +153,7 @@ class PlaylistPath : public ::testing::Test {
     return tv::test::runEventsUntil(done, limitMs);
   }
 
-  static bool showsGreen(const tv::PlayerComponent& p) {
-    const QImage f = p.currentFrame();
-    if (f.isNull()) return false;
-    const QRgb px = f.pixel(f.width() / 2, f.height() / 2);
-    return qRed(px) < 40 && std::abs(qGreen(px) - 128) < 40 && qBlue(px) < 40;
-  }
+  static bool showsGreen(const tv::PlayerComponent& p) { return tv::test::shows(p.currentFrame(), tv::test::kGreen); }
 
   static inline fs::path dir_, secret_;
   static inline std::string media_, wmv_;
@@ -226,7 +213,9 @@ TEST_F(PlaylistPath, AStreamThatGoesSilentLetsTheNextAddressPlayAtOnce) {
   tv::PlayerComponent player(options());
   player.setURL(url("/media/stall.ts"), tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return stallRequested_.load(); }));
-  waitFor([] { return false; }, 300);  // libvlc is now waiting in our read
+  // Playing what came, libvlc reads on from our client and waits there for more.
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && player.framesShown() > 0; }))
+      << player.statusText().toStdString();
   player.setURL(url("/media/green.ts"), tv::AddressOrigin::Server);
   // The limit is far above the milliseconds it takes; without the wake-up the
   // silent read would hold libvlc's stop until the server closed.
@@ -295,7 +284,8 @@ TEST_F(PlaylistPath, WithoutASoundDeviceThePicturePlaysAndTheStatusSaysSo) {
           << player.statusText().toStdString();
       ASSERT_TRUE(waitFor([&] { return player.statusText() == "Playing; no sound output"; }, 3000))
           << player.statusText().toStdString();
-      waitFor([] { return false; }, 1000);  // a second of sound that has nowhere to go
+      // A second of the stream, whose sound has nowhere to go.
+      ASSERT_TRUE(waitFor([&] { return player.framesShown() >= 25; })) << player.framesShown();
     }
   }
   const std::string text = capture.text();

@@ -56,13 +56,7 @@ std::string page(const std::string& body, const std::string& script = {}) {
 
 // QTest::qWaitFor and qWait sleep between rounds of events, and the web
 // engine runs its own work on this thread's event loop, which they would
-// slow down many times over; so these keep the loop running.
-void runEventsFor(std::chrono::milliseconds time) {
-  QEventLoop loop;
-  QTimer::singleShot(time, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
+// slow down many times over; so this keeps the loop running.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
   QEventLoop loop;
   QTimer poll;
@@ -73,6 +67,22 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
   poll.start(10);
   if (!condition()) loop.exec();
   return condition();
+}
+
+// A page's pulse: it asks for /beat ten times a second for as long as it lives.
+const std::string kBeat = "var pulse = 0; setInterval(function () { new Image().src = '/beat?' + pulse++; }, 100);";
+
+// Waits until the page has beaten `rounds` more times: it lived on through
+// that many turns of its own loop, so whatever it set off before (a
+// navigation, a pop-up, a dialog) has had its time to reach the server or the
+// window. False when the beat stopped: the page was left or replaced.
+bool livesOn(const PageServer& server, int rounds = 5) {
+  const auto beats = [&] {
+    const auto all = server.requests();
+    return std::count(all.begin(), all.end(), "/beat");
+  };
+  const auto first = beats();
+  return waitFor([&] { return beats() >= first + rounds; });
 }
 
 // Stands in for the user's browser: receives what the banner hands to the desktop.
@@ -147,25 +157,49 @@ TEST_F(BannerTest, FollowsTheServersRedirectsOnTheFirstLoad) {
   EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/real.html"))));
 }
 
-TEST_F(BannerTest, PopUpsAndScriptNavigationsNeverLeaveThePage) {
-  PageServer server({{"/first.html", page("",
-                                          "window.onload = function () {"
-                                          "  window.open('/popup.html');"
-                                          "  top.location = '/other.html';"
-                                          "  setTimeout(function () { new Image().src = '/done'; }, 200);"
-                                          "};")}});
+struct ScriptCase {
+  const char* name;
+  const char* body;
+  const char* onload;             // what the page's script does once it is loaded
+  std::vector<const char*> away;  // where that would lead
+  friend void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BannerScriptTest : public BannerTest, public testing::WithParamInterface<ScriptCase> {};
+
+// What a page's script does on its own opens nothing: no pop-up, no
+// navigation, no link, neither in the banner nor in the browser.
+TEST_P(BannerScriptTest, NeverLeavesThePageNorOpensAnything) {
+  PageServer server(
+      {{"/first.html", page(GetParam().body, std::string("window.onload = function () {") + GetParam().onload +
+                                                 "  setTimeout(function () { new Image().src = '/done'; }, 200);"
+                                                 "};" +
+                                                 kBeat)}});
   DesktopOpener opener;
   ASSERT_NE(load(server.url("/first.html")), nullptr);
   ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
-  // Give a wrongly accepted navigation time to reach the server.
-  runEventsFor(500ms);
+  // Gives a wrongly accepted navigation time to reach the server.
+  EXPECT_TRUE(livesOn(server)) << "the page was left";
 
-  EXPECT_FALSE(server.wasRequested("/popup.html"));
-  EXPECT_FALSE(server.wasRequested("/other.html"));
-  EXPECT_TRUE(opener.opened.isEmpty());
+  for (const char* path : GetParam().away) EXPECT_FALSE(server.wasRequested(path)) << path;
+  EXPECT_TRUE(opener.opened.isEmpty()) << opener.opened.first().toString().toStdString();
   EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/first.html"))));
   EXPECT_TRUE(showsBannerColour());
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BannerScriptTest,
+                         testing::Values(ScriptCase{"PopUpAndNavigation",
+                                                    "",
+                                                    "  window.open('/popup.html');"
+                                                    "  top.location = '/other.html';",
+                                                    {"/popup.html", "/other.html"}},
+                                         ScriptCase{"ClickedLinks",
+                                                    "<a id=\"self\" href=\"/self.html\"></a>"
+                                                    "<a id=\"blank\" href=\"/blank.html\" target=\"_blank\"></a>",
+                                                    "  document.getElementById('blank').click();"
+                                                    "  document.getElementById('self').click();",
+                                                    {"/self.html", "/blank.html"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LinkCase {
   const char* name;
@@ -176,8 +210,9 @@ struct LinkCase {
 class BannerLinkTest : public BannerTest, public testing::WithParamInterface<LinkCase> {};
 
 TEST_P(BannerLinkTest, ClickedLinkOpensInTheDesktopBrowserNotInTheBanner) {
-  PageServer server({{"/first.html", page(std::string("<a id=\"ad\" href=\"/elsewhere.html\" target=\"") +
-                                          GetParam().target + "\"></a>")}});
+  PageServer server(
+      {{"/first.html",
+        page(std::string("<a id=\"ad\" href=\"/elsewhere.html\" target=\"") + GetParam().target + "\"></a>", kBeat)}});
   DesktopOpener opener;
   ASSERT_NE(load(server.url("/first.html")), nullptr);
   ASSERT_TRUE(waitFor([&] { return showsBannerColour(); }));
@@ -194,7 +229,7 @@ TEST_P(BannerLinkTest, ClickedLinkOpensInTheDesktopBrowserNotInTheBanner) {
   }
   ASSERT_FALSE(opener.opened.isEmpty()) << "no click was taken";
   EXPECT_EQ(opener.opened, QList<QUrl>{QUrl(QString::fromStdString(server.url("/elsewhere.html")))});
-  runEventsFor(300ms);
+  EXPECT_TRUE(livesOn(server)) << "the page was left";
   EXPECT_FALSE(server.wasRequested("/elsewhere.html"));
   EXPECT_EQ(bannerUrl(), QUrl(QString::fromStdString(server.url("/first.html"))));
 }
@@ -212,7 +247,8 @@ TEST_F(BannerTest, AClickOnAColourFieldOpensNoDialog) {
                                           "document.addEventListener('mousedown', function () {"
                                           "  new Image().src = '/clicked';"
                                           "  document.getElementById('c').click();"
-                                          "});")}});
+                                          "});" +
+                                              kBeat)}});
   ASSERT_NE(load(server.url("/first.html")), nullptr);
   ASSERT_TRUE(waitFor([&] { return banner_->focusProxy() != nullptr; }));
   ASSERT_TRUE(waitFor([&] { return showsBannerColour(); }));
@@ -224,7 +260,7 @@ TEST_F(BannerTest, AClickOnAColourFieldOpensNoDialog) {
     waitFor([&] { return server.wasRequested("/clicked"); }, 700ms);
   }
   ASSERT_TRUE(server.wasRequested("/clicked")) << "no click was taken";
-  runEventsFor(1s);
+  EXPECT_TRUE(livesOn(server, 10));
 
   QStringList shown;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -235,22 +271,27 @@ TEST_F(BannerTest, AClickOnAColourFieldOpensNoDialog) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is blocked";
 }
 
-TEST_F(BannerTest, ScriptClickedLinksOpenNothing) {
-  PageServer server({{"/first.html", page("<a id=\"self\" href=\"/self.html\"></a><a id=\"blank\" href=\"/blank.html\" "
-                                          "target=\"_blank\"></a>",
-                                          "window.onload = function () {"
-                                          "  document.getElementById('blank').click();"
-                                          "  document.getElementById('self').click();"
-                                          "  setTimeout(function () { new Image().src = '/done'; }, 200);"
-                                          "};")}});
-  DesktopOpener opener;
-  ASSERT_NE(load(server.url("/first.html")), nullptr);
-  ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
-  runEventsFor(500ms);
+std::vector<int> renderers();
 
-  EXPECT_TRUE(opener.opened.isEmpty()) << opener.opened.first().toString().toStdString();
-  EXPECT_FALSE(server.wasRequested("/self.html"));
-  EXPECT_FALSE(server.wasRequested("/blank.html"));
+// The banner's own profile goes with the banner, and only after the page
+// that uses it: QtWebEngine requires the page to go first.
+TEST_F(BannerTest, FreesItsProfileAfterItsPage) {
+  PageServer server({{"/first.html", page("")}});
+  ASSERT_NE(load(server.url("/first.html")), nullptr);
+  QObject* pageObject = nullptr;
+  QObject* profile = nullptr;
+  for (QObject* o : banner_->findChildren<QObject*>()) {
+    if (o->inherits("QWebEnginePage")) pageObject = o;
+    if (o->inherits("QWebEngineProfile")) profile = o;
+  }
+  ASSERT_NE(pageObject, nullptr);
+  ASSERT_NE(profile, nullptr) << "the profile is not the banner's";
+  std::vector<std::string> gone;
+  QObject::connect(pageObject, &QObject::destroyed, [&gone] { gone.push_back("page"); });
+  QObject::connect(profile, &QObject::destroyed, [&gone] { gone.push_back("profile"); });
+  delete banner_.data();
+  EXPECT_TRUE(waitFor([&] { return gone.size() == 2; })) << "not freed";
+  EXPECT_EQ(gone, (std::vector<std::string>{"page", "profile"}));
 }
 
 TEST_F(BannerTest, LeavesNoFilesBehind) {
@@ -265,7 +306,8 @@ TEST_F(BannerTest, LeavesNoFilesBehind) {
   ASSERT_NE(load(server.url("/first.html")), nullptr);
   ASSERT_TRUE(waitFor([&] { return server.wasRequested("/done"); }));
   delete banner_.data();
-  runEventsFor(500ms);
+  // Its profile goes with it, and with that its renderer.
+  EXPECT_TRUE(waitFor([&] { return renderers().empty(); })) << "its renderer still runs";
 
   QStringList written;
   QDirIterator files(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden | QDir::System,
@@ -467,15 +509,19 @@ TEST_F(BannerTest, TickerMovesAtABannersPace) {
       if (w->inherits("QQuickWidget")) drawing = w;
     return drawing != nullptr && server.wasRequested("/ticker.html");
   }));
-  runEventsFor(1s);  // the page is up and running
   PaintCounter counter;
   drawing->installEventFilter(&counter);
+  ASSERT_TRUE(waitFor([&] { return counter.paints > 0; })) << "the page was never drawn";
+  // From one paint to the thirtieth after it: a ticker that stands still gets
+  // there never, one drawn at the display's rate in half a second.
   const QImage before = containerImage();
-  runEventsFor(2s);
+  const int first = counter.paints;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(waitFor([&] { return counter.paints >= first + 30; }, 60s)) << "the ticker stood still";
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   drawing->removeEventFilter(&counter);
   EXPECT_NE(containerImage(), before) << "the ticker stood still";
-  EXPECT_GE(counter.paints, 2) << "the ticker stood still";
-  EXPECT_LE(counter.paints, 45) << "drawn at the display's rate";
+  EXPECT_LE((counter.paints - first) / seconds, 22.5) << "drawn at the display's rate";
 }
 
 TEST(BannerLoaderTest, MissingPartsGiveNoBannerAndNoCrash) {
