@@ -7,9 +7,9 @@ source "$(dirname "$0")/lib.sh"
 start_server
 start_telvane
 xdotool windowactivate --sync "$WID"
-settle
 
-keys() { xdotool key --delay 80 "$@"; settle; }
+# The window handles its keys in order: each key acts on what the one before left.
+keys() { keys_in --delay 80 "$@"; }
 
 # From the player back round the title strip: exit, minimise, the panel
 # toggle, the sizing pad's five, on top, update.

@@ -19,7 +19,7 @@ start_telvane
 wait_for 20 get CanGoNext || fail "the player is not on the bus"
 can CanGoNext false || fail "CanGoNext with an empty panel: $(get CanGoNext)"
 call $iface.Next >/dev/null
-settle
+get CanGoNext >/dev/null   # answered after Next was handled
 server_saw 'GET /tesmo/norvelasx/' && fail "Next played something with an empty panel"
 
 click_on Image15   # update: the panel fills

@@ -101,12 +101,11 @@ wait_for 20 server_saw 'GET /tesmo/norvelasx/Night%20Movies.asx' || fail "Enter 
 after() { spoken | tail -n +$((before + 1)) | grep '^notification '; }
 playing_told() { after | grep -q '^notification Playing'; }
 wait_for 30 playing_told || fail "the new status was not spoken: $(after | tr '\n' '|')"
-settle 2
-# Each state once: never the same words twice in a row.
-[ -z "$(after | uniq -d)" ] || fail "a status was spoken twice: $(after | tr '\n' '|')"
 
 # On the player: volume, mute, full screen on and off.
 press shift+Tab "player panel"
+# Each state once: never the same words twice in a row.
+[ -z "$(after | uniq -d)" ] || fail "a status was spoken twice: $(after | tr '\n' '|')"
 press Up "notification volume 55%"
 press m "notification muted"
 press f "notification full screen"
