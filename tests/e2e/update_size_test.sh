@@ -66,8 +66,7 @@ JSON
   # The last row is there: End selects it and a double-click below the rows plays it.
   if [ -n "$last" ]; then
     click_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"
-    xdotool key End
-    settle
+    keys_in End   # handled before the double-click that follows it
     dblclick_at "$lstLines_X" "$PANEL_BELOW_ROWS_Y"
     wait_for 15 server_saw "GET /tesmo/norvelasx/$last.asx" ||
       fail "$name: the last row did not play ($(grep norvelasx "$TMP/server.log" | tail -1))"
