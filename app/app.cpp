@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/addresses.h"
+#include "app/channel_playback.h"
+#include "app/key_table.h"
 #include "app/routing_table.h"
 #include "skin/build_form.h"
 
@@ -35,5 +37,13 @@ void App::dispatch(Element& element, Event event, const MouseArgs& args) {
   if (element.kind == Kind::Hosted && onComponent) onComponent(element, event, args);
   if (Handler h = findHandler(element.Name, toOn(event))) h(context_, args);
 }
+
+bool App::key(std::string_view element, Key key) {
+  Handler h = findKeyHandler(element, key);
+  if (h) h(context_, MouseArgs{});
+  return h != nullptr;
+}
+
+bool App::canStepChannel(int by) const { return tv::canStepChannel(form_, by); }
 
 }  // namespace tv

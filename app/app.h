@@ -7,6 +7,7 @@
 
 #include "model/context.h"
 #include "model/form.h"
+#include "model/keys.h"
 #include "model/router.h"
 
 namespace tv {
@@ -31,6 +32,10 @@ class App {
   // hosted component (the player's own control strip) also go to onComponent.
   void dispatch(Element& element, Event event, const MouseArgs& args);
   std::function<void(Element&, Event, const MouseArgs&)> onComponent;
+  // Delivers a key on an element to its handler; false when it takes no such key.
+  bool key(std::string_view element, Key key);
+  // Whether channel up (by -1) or down (+1) would play something now.
+  bool canStepChannel(int by) const;
 
  private:
   Form form_;

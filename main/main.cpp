@@ -147,6 +147,12 @@ int main(int argc, char** argv) {
                        },
                    .quit = [&system] { system.endProgram(); }});
   if (name == tv::MprisName::Ours) mpris.publish();
+  window.onKey = [&app](std::string_view element, tv::Key key) { return app.key(element, key); };
+  // MPRIS's previous and next are the player's channel up and down.
+  mpris.step = [&window, &app](int by) {
+    window.routeKey(app.form()["WindowsMediaPlayer1"], by > 0 ? tv::Key::PageDown : tv::Key::PageUp);
+  };
+  mpris.canStep = [&app](int by) { return app.canStepChannel(by); };
   window.onFirstPaint = [&nowPlaying, &bannerLater, &painted, &pending] {
     painted = true;
     if (pending.empty())

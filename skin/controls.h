@@ -25,10 +25,9 @@ struct ControlRow {
   // be pressed while one of these is what the pointer meets at that point.
   std::array<std::string_view, 2> elements;
   // A state shown by an element's visibility: a toggle is then checked, a
-  // button is then called `stateName`.
+  // button is then done (it does nothing more) and says so as unavailable.
   std::string_view stateElement = {};
   bool stateWhenVisible = true;
-  std::string_view stateName = {};
   std::string_view description = {};
 };
 
@@ -43,15 +42,15 @@ inline constexpr std::array<ControlRow, 13> kControls{{
     {.role = ControlRole::Button, .name = "window taller", .elements = {"Image7", "Image6"}},
     {.role = ControlRole::Button, .name = "window wider and taller", .elements = {"Image5", "Image4"}},
     {.role = ControlRole::Button, .name = "update channel", .elements = {"Image15", "Image14"},
-     .stateElement = "Image15", .stateWhenVisible = false, .stateName = "update channel, done",
+     .stateElement = "Image15", .stateWhenVisible = false,
      .description = "downloads the channel list into the channel panel"},
-    {.role = ControlRole::Button, .name = "Minimize", .elements = {"Image25", "Image17"}},
-    {.role = ControlRole::Button, .name = "Exit", .elements = {"Image24", "Image3"}},
+    {.role = ControlRole::Button, .name = "minimise", .elements = {"Image25", "Image17"}},
+    {.role = ControlRole::Button, .name = "exit", .elements = {"Image24", "Image3"}},
     {.role = ControlRole::Label, .name = {}, .elements = {"Label1", {}}, .description = "name plate"},
     {.role = ControlRole::Toggle, .name = "show channel", .elements = {"Image19", "Image18"},
      .stateElement = "lstLines", .stateWhenVisible = true},
     {.role = ControlRole::Button, .name = "open the address box", .elements = {"Picture1", {}}},
-    {.role = ControlRole::Button, .name = "Play", .elements = {"Picture2", {}},
+    {.role = ControlRole::Button, .name = "play", .elements = {"Picture2", {}},
      .description = "plays the address typed in the address box"},
 }};
 // clang-format on

@@ -60,7 +60,7 @@ class AccessibleControl : public AccessibleLeaf, public QAccessibleActionInterfa
     if (t != QAccessible::Name) return {};
     // A caption from a server is said as the screen shows it: a bounded prefix.
     if (row_.role == ControlRole::Label) return displayText(first_.Caption);
-    return qs(inState() && !row_.stateName.empty() ? row_.stateName : row_.name);
+    return qs(row_.name);
   }
   QRect rect() const override {
     const QRect r = pixelRect(first_);
@@ -87,6 +87,7 @@ class AccessibleControl : public AccessibleLeaf, public QAccessibleActionInterfa
       s.checkable = true;
       s.checked = inState();
     }
+    s.disabled = row_.role == ControlRole::Button && inState();
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -109,10 +110,13 @@ class AccessibleControl : public AccessibleLeaf, public QAccessibleActionInterfa
 
   // What assistive technology last heard of it.
   struct Heard {
-    bool shown = false, checked = false;
+    bool shown = false, checked = false, disabled = false;
     QString name;
   } heard;
-  Heard now() const { return {reachable(), inState() && row_.role == ControlRole::Toggle, text(QAccessible::Name)}; }
+  Heard now() const {
+    const QAccessible::State s = state();
+    return {reachable(), s.checked != 0, s.disabled != 0, text(QAccessible::Name)};
+  }
 
  private:
   SkinAccessibility& owner_;
@@ -233,14 +237,17 @@ void SkinAccessibility::update() {
       QAccessibleEvent e(c, QAccessible::NameChanged);
       QAccessible::updateAccessibility(&e);
     }
-    if (now.checked != was.checked) {
+    if (now.checked != was.checked || now.disabled != was.disabled) {
       QAccessible::State changed;
-      changed.checked = true;
+      changed.checked = now.checked != was.checked;
+      changed.disabled = now.disabled != was.disabled;
       QAccessibleStateChangeEvent e(c, changed);
       QAccessible::updateAccessibility(&e);
     }
   }
 }
+
+void SkinAccessibility::say(const QString& message) { player_->say(message); }
 
 void SkinAccessibility::focusMoved(const Element& e) {
   if (&e == playerElement_) return player_->announceFocus();

@@ -6,6 +6,7 @@
 // two apart. Everything here is made by its window and deleted with it.
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ class SkinAccessibility {
   void update();
   // The keyboard focus went to the painted element `e`, held by the window itself.
   void focusMoved(const Element& e);
+  // Tells assistive technology `message` wherever the focus is (full screen on and off).
+  void say(const QString& message);
 
  private:
   friend class AccessibleControl;

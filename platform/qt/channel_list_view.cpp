@@ -1,7 +1,10 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -191,12 +194,41 @@ void ChannelListView::paintEvent(QPaintEvent* e) {
 }
 
 // Enter on the panel plays nothing; the list's own keys (arrows, paging) stay.
+// Enter and Space go to the handlers; the list's own keys (arrows, paging,
+// typing a name) stay, and a Space while a name is being typed is part of the
+// name. Enter never falls through to the window.
 void ChannelListView::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  const bool typing = typed_.isValid() && typed_.elapsed() < QApplication::keyboardInputInterval();
+  if ((enter || (e->key() == Qt::Key_Space && !typing)) && ((onKey && onKey(e)) || enter)) {
     e->accept();
     return;
   }
+  if (!e->text().isEmpty() && e->text().at(0).isPrint()) typed_.start();
   QAbstractItemView::keyPressEvent(e);
+}
+
+// A screen reader hears of each row the keys move to, by its place in the list.
+void ChannelListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  if (!QAccessible::isActive() || !current.isValid() || !hasFocus()) return;
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(current.row());
+  QAccessible::updateAccessibility(&focus);
+}
+
+// A screen reader hears the list, then the row the keys start from: the list
+// tells only of rows that become current while it has the focus. After the
+// toolkit has told of the list itself, which it does once this returns.
+void ChannelListView::focusInEvent(QFocusEvent* e) {
+  QAbstractItemView::focusInEvent(e);
+  if (!QAccessible::isActive()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (!hasFocus() || !currentIndex().isValid()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(currentIndex().row());
+    QAccessible::updateAccessibility(&focus);
+  });
 }
 
 }  // namespace tv

@@ -1,11 +1,13 @@
 #include "platform/qt/full_screen_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "playback/player/player_component.h"
 
@@ -25,6 +27,12 @@ FullScreenWindow::FullScreenWindow(PlayerComponent& player, std::function<void(b
   idle_.setSingleShot(true);
   idle_.setInterval(kIdleMs);
   connect(&idle_, &QTimer::timeout, this, &FullScreenWindow::idle);
+  nameTimer_.setSingleShot(true);
+  nameTimer_.setInterval(kIdleMs);
+  connect(&nameTimer_, &QTimer::timeout, this, [this] {
+    name_.clear();
+    update();
+  });
   connect(&player, &PlayerComponent::repaintNeeded, this, [this] {
     if (isVisible()) update();
   });
@@ -48,6 +56,8 @@ void FullScreenWindow::cover(const QWidget& window) {
 
 void FullScreenWindow::uncover() {
   idle_.stop();
+  nameTimer_.stop();
+  name_.clear();
   unsetCursor();
   hide();
 }
@@ -60,9 +70,17 @@ void FullScreenWindow::showStrip() {
   update();
 }
 
-// The pointer hides with the strip; a slider drag keeps both.
+void FullScreenWindow::showName(const QString& name) {
+  name_ = name;
+  nameTimer_.start();
+  update();
+}
+
+// The pointer hides with the strip; a slider drag, or the pointer resting on
+// the strip, keeps both.
 void FullScreenWindow::idle() {
   if (QGuiApplication::mouseButtons() != Qt::NoButton) return idle_.start();
+  if (view_.layout(size()).strip.contains(mapFromGlobal(QCursor::pos()))) return idle_.start();
   setCursor(Qt::BlankCursor);
   view_.setPlacement(StripPlacement::Hidden);
   update();
@@ -71,6 +89,19 @@ void FullScreenWindow::idle() {
 void FullScreenWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   view_.paint(p, rect());
+  if (name_.isEmpty()) return;
+  // Large, at the top left, on a dark plate that keeps it legible over any picture.
+  QFont font = p.font();
+  font.setPixelSize(std::max(16, height() / 18));
+  font.setBold(true);
+  p.setFont(font);
+  const QFontMetrics metrics(font);
+  const int pad = metrics.height() / 3;
+  const QString text = metrics.elidedText(name_, Qt::ElideRight, width() - 8 * pad);
+  const QRect box(2 * pad, 2 * pad, metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + pad);
+  p.fillRect(box, QColor(0, 0, 0, 170));
+  p.setPen(Qt::white);
+  p.drawText(box, Qt::AlignCenter, text);
 }
 
 void FullScreenWindow::mousePressEvent(QMouseEvent* e) {
@@ -95,7 +126,12 @@ void FullScreenWindow::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void FullScreenWindow::keyPressEvent(QKeyEvent* e) {
   const auto key = focusedPlayerKey(e->keyCombination());
-  if (key && view_.key(*key)) return;
+  if (key && view_.key(*key)) {
+    // What a volume or mute key did shows on the strip.
+    if (*key == PlayerKey::VolumeUp || *key == PlayerKey::VolumeDown || *key == PlayerKey::ToggleMute) showStrip();
+    return;
+  }
+  if (onKey && onKey(e->keyCombination())) return;
   QWidget::keyPressEvent(e);
 }
 

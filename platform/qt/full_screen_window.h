@@ -2,8 +2,9 @@
 // screen holding the skin window and shows the player's picture, fitted, with
 // black around it. The skin window is left exactly as it was (place, size, on
 // top, layout and routing), so that leaving restores it by hiding this one.
-// The strip lies over the picture's bottom while the pointer moves and hides
-// with the pointer after kIdleMs still.
+// The strip lies over the picture's bottom while the pointer moves, a volume
+// or mute key is pressed or the pointer rests on the strip, and hides with the
+// pointer kIdleMs after. A new channel's name shows over the picture for kIdleMs.
 #pragma once
 
 #include <QTimer>
@@ -30,6 +31,12 @@ class FullScreenWindow : public QWidget {
   void uncover();
 
   PlayerView& view() { return view_; }
+  // Shows a channel's name over the picture for a while.
+  void showName(const QString& name);
+  // Keys the player does not take itself (channel up and down); true when taken.
+  std::function<bool(QKeyCombination key)> onKey;
+  // The name as it shows now; empty once it has gone.
+  QString shownName() const { return name_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -47,6 +54,8 @@ class FullScreenWindow : public QWidget {
   PlayerView view_;
   std::function<void(bool)> onFullScreen_;
   QTimer idle_;
+  QString name_;
+  QTimer nameTimer_;
 };
 
 }  // namespace tv

@@ -79,6 +79,7 @@ HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
       router_(router),
       player_(player),
       playerElement_(form[skinRowWithRole("player").name]),
+      plate_(form[skinRowWithRole("name plate text").name]),
       view_(player, StripPlacement::Below),
       painter_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0) {
   // Before any widget exists: making one already asks for its accessible object.
@@ -98,7 +99,16 @@ HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
     }
   }
   focus_ = std::make_unique<SkinFocus>(*this, form, widgets);
-  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { refreshRing(); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    // The web engine makes the surface that takes the banner's focus itself,
+    // unnamed: a screen reader would meet a nameless filler.
+    if (now && banner_ && banner_->isAncestorOf(now) && now->accessibleName().isEmpty())
+      now->setAccessibleName(banner_->accessibleName());
+    refreshRing();
+  });
+  // Whether the ring shows depends on the last input of any of our widgets.
+  qApp->installEventFilter(this);
+  plateShown_ = plate_.Caption;
   view_.onFullScreen = [this](bool on) { setFullScreen(on); };
   view_.onChanged = [this] { update(playerRect()); };
   connect(&player_, &PlayerComponent::repaintNeeded, this, [this] { update(playerRect()); });
@@ -165,13 +175,19 @@ void HostWindow::setFullScreen(bool on) {
   fullScreen_ = on;
   view_.setFullScreen(on);
   if (on) {
-    if (!fullScreenWindow_)
+    if (!fullScreenWindow_) {
       fullScreenWindow_ = std::make_unique<FullScreenWindow>(player_, [this](bool want) { setFullScreen(want); });
+      fullScreenWindow_->onKey = [this](QKeyCombination k) {
+        const auto key = routedKey(k);
+        return key && routeKey(playerElement_, *key);
+      };
+    }
     fullScreenWindow_->cover(*this);
   } else {
     fullScreenWindow_->uncover();
     activateWindow();  // the focus comes back to where it was in the window
   }
+  if (accessibility_) accessibility_->say(on ? QStringLiteral("full screen") : QStringLiteral("full screen off"));
   update(playerRect());
 }
 
@@ -187,6 +203,10 @@ QWidget* HostWindow::makeNative(Element& e) {
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [&e](const QModelIndex& now) { e.ListIndex = now.isValid() ? now.row() : -1; });
     list_->setAccessibleName(qs(row.role));
+    list_->onKey = [this, &e](QKeyEvent* k) {
+      const auto key = routedKey(k->keyCombination());
+      return key && routeKey(e, *key);
+    };
     // Selected as the first press of a double-click selects it, then the double-click itself.
     list_->onActivate = [this, &e](int entry) {
       const QModelIndex index = listModel_->index(entry);
@@ -206,6 +226,7 @@ QWidget* HostWindow::makeNative(Element& e) {
     applyColours(edit, row);
     edit->setFont(skinFont("", 8.25f, false));
     connect(edit, &QLineEdit::textEdited, this, [&e](const QString& t) { e.Text = t.toStdString(); });
+    connect(edit, &QLineEdit::returnPressed, this, [this, &e] { routeKey(e, Key::Enter); });
     edit->setAccessibleName(qs(row.role));
     return edit;
   }
@@ -237,6 +258,12 @@ void HostWindow::syncNative(const Native& n) {
   }
   if (w == list_) {
     listModel_->follow();
+    // A handler chose the entry (channel up and down): the panel shows it.
+    if (list_->currentIndex().row() != e.ListIndex && e.ListIndex < listModel_->rowCount()) {
+      const QModelIndex index = listModel_->index(e.ListIndex);
+      list_->setCurrentIndex(index);
+      if (index.isValid()) list_->scrollTo(index);
+    }
     // Set on every pointer move over the panel; built again only when it changed.
     if (const std::string_view prefix = shownBytes(e.ToolTipText);
         tipSize_ != e.ToolTipText.size() || tipPrefix_ != prefix) {
@@ -274,10 +301,34 @@ void HostWindow::afterEvent() {
   if (focus_) focus_->follow();
   refreshRing();
   if (accessibility_) accessibility_->update();
+  // In full screen there is no name plate to see: the new channel's name shows over the picture.
+  if (plate_.Caption != plateShown_) {
+    plateShown_ = plate_.Caption;
+    if (fullScreen_ && fullScreenWindow_) fullScreenWindow_->showName(displayText(plateShown_));
+  }
+}
+
+bool HostWindow::routeKey(const Element& element, Key key) {
+  if (ended_ || !onKey || !onKey(element.Name, key)) return false;
+  if (!ended_) afterEvent();
+  return true;
+}
+
+// Keyboard input anywhere in the window shows the ring; a pointer press hides it.
+bool HostWindow::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type type = e->type();
+  if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWidgetType()) {
+    const bool keys = type == QEvent::KeyPress;
+    if (keys != keyboardUsed_ && static_cast<QWidget*>(watched)->window() == this) {
+      keyboardUsed_ = keys;
+      refreshRing();
+    }
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 void HostWindow::refreshRing() {
-  const QRect now = focus_ ? focus_->ring() : QRect();
+  const QRect now = focus_ && keyboardUsed_ ? focus_->ring() : QRect();
   if (now == ringDrawn_) return;
   update(ringDrawn_);
   update(now);
@@ -433,8 +484,9 @@ bool HostWindow::event(QEvent* e) {
 bool HostWindow::focusNextPrevChild(bool next) { return focus_->step(next); }
 
 // The player takes its own keys while it holds the focus (Enter, as on the
-// other painted elements, presses: it plays or pauses); Space or Enter presses
-// any other painted element with the focus.
+// other painted elements, presses: it plays or pauses), and hands channel up
+// and down to the handlers; Space or Enter presses any other painted element
+// with the focus, as a click at its centre.
 void HostWindow::keyPressEvent(QKeyEvent* e) {
   const Element* painted = focusedPainted();
   const int key = e->key();
@@ -443,6 +495,7 @@ void HostWindow::keyPressEvent(QKeyEvent* e) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return player_.togglePause();
     const auto action = focusedPlayerKey(e->keyCombination());
     if (action && view_.key(*action)) return;
+    if (const auto routed = routedKey(e->keyCombination()); routed && routeKey(playerElement_, *routed)) return;
   } else if (painted && press) {
     return clickAt(painted->Left + painted->Width / 2, painted->Top + painted->Height / 2);
   }

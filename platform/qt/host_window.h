@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/keys.h"
 #include "model/router.h"
 #include "platform/qt/player_view.h"
 #include "platform/qt/skin_painter.h"
@@ -70,6 +72,13 @@ class HostWindow : public QWidget, public WindowBackend {
   QWidget* bannerContainer() const { return banner_; }
   // Runs once, right after the first paint has been drawn.
   std::function<void()> onFirstPaint;
+  // Hands a key on an element to its handler; false when it takes no such key.
+  std::function<bool(std::string_view element, Key key)> onKey;
+  // A key for the handlers of `element`, as if pressed while it has the focus
+  // (the player's also while it fills the screen, and MPRIS's next and previous).
+  bool routeKey(const Element& element, Key key);
+  // The full-screen window, once full screen was entered.
+  FullScreenWindow* fullScreenWindow() const { return fullScreenWindow_.get(); }
 
   // WindowBackend
   void resize(float& width, float& height) override;
@@ -89,6 +98,7 @@ class HostWindow : public QWidget, public WindowBackend {
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
   bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
@@ -119,6 +129,7 @@ class HostWindow : public QWidget, public WindowBackend {
   Router& router_;
   PlayerComponent& player_;
   Element& playerElement_;
+  const Element& plate_;
   PlayerView view_;
   std::unique_ptr<FullScreenWindow> fullScreenWindow_;
   bool fullScreen_ = false;
@@ -137,6 +148,9 @@ class HostWindow : public QWidget, public WindowBackend {
   QRect ringDrawn_;
   std::unique_ptr<SkinAccessibility> accessibility_;
   bool ended_ = false;
+  // The ring shows only after the keyboard was used, until the next pointer press.
+  bool keyboardUsed_ = false;
+  std::string plateShown_;  // the name plate's text as last seen, for full screen's name
   bool painted_ = false;
   bool minimised_ = false;
 };

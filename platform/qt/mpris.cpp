@@ -86,8 +86,8 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(QVariantMap Metadata READ metadata)
   Q_PROPERTY(double Volume READ volume WRITE setVolume)
   Q_PROPERTY(qlonglong Position READ position)
-  Q_PROPERTY(bool CanGoNext READ no)
-  Q_PROPERTY(bool CanGoPrevious READ no)
+  Q_PROPERTY(bool CanGoNext READ canGoNext)
+  Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
   Q_PROPERTY(bool CanPlay READ yes)
   Q_PROPERTY(bool CanPause READ yes)
   Q_PROPERTY(bool CanSeek READ no)
@@ -119,14 +119,16 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   qlonglong position() const { return 0; }
   bool no() const { return false; }
   bool yes() const { return true; }
+  bool canGoNext() const { return canStep(+1); }
+  bool canGoPrevious() const { return canStep(-1); }
 
  public slots:
   void PlayPause() { player_.togglePause(); }
   void Play() { player_.play(); }
   void Pause() { player_.pause(); }
   void Stop() { player_.stop(); }
-  void Next() {}
-  void Previous() {}
+  void Next() { step(+1); }
+  void Previous() { step(-1); }
   void Seek(qlonglong) {}
   void SetPosition(const QDBusObjectPath&, qlonglong) {}
   void OpenUri(const QString& uri) {
@@ -141,9 +143,15 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     QString status;
     int volume = 0;
     MprisTrack track;
+    bool canGoNext = false, canGoPrevious = false;
   };
   int shownVolume() const { return player_.muted() ? 0 : player_.volume(); }
-  Shown current() const { return {status(), shownVolume(), track_()}; }
+  Shown current() const { return {status(), shownVolume(), track_(), canGoNext(), canGoPrevious()}; }
+  Mpris& owner() const { return *static_cast<Mpris*>(parent()); }
+  bool canStep(int by) const { return owner().canStep && owner().canStep(by); }
+  void step(int by) {
+    if (canStep(by)) owner().step(by);
+  }
   // A new title or address is a new track for whoever shows it.
   QString trackPath() const { return QStringLiteral("/org/telvane/track/%1").arg(trackNumber_); }
   QVariantMap metadataOf(const MprisTrack& track) const {
@@ -161,6 +169,8 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     QVariantMap changed;
     if (now.status != shown_.status) changed.insert(QStringLiteral("PlaybackStatus"), now.status);
     if (now.volume != shown_.volume) changed.insert(QStringLiteral("Volume"), now.volume / 100.0);
+    if (now.canGoNext != shown_.canGoNext) changed.insert(QStringLiteral("CanGoNext"), now.canGoNext);
+    if (now.canGoPrevious != shown_.canGoPrevious) changed.insert(QStringLiteral("CanGoPrevious"), now.canGoPrevious);
     if (now.track.title != shown_.track.title || now.track.url != shown_.track.url) {
       ++trackNumber_;
       changed.insert(QStringLiteral("Metadata"), metadataOf(now.track));

@@ -61,6 +61,11 @@ class Mpris : public QObject {
   // session bus.
   bool publish();
 
+  // Previous (by -1) and Next (+1): channel up and down. canStep says whether
+  // there is a channel that way now. Unset, there is none.
+  std::function<void(int by)> step;
+  std::function<bool(int by)> canStep;
+
  private:
   MprisDesktop desktop_;  // the adaptors' own
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <functional>
 
@@ -26,6 +27,8 @@ class ChannelListView : public QAbstractItemView {
     if (onActivate) onActivate(row);
   }
   std::function<void(int row)> onActivate;
+  // A key for the handlers (Enter, Space); true when one took it.
+  std::function<bool(QKeyEvent*)> onKey;
 
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -53,6 +56,8 @@ class ChannelListView : public QAbstractItemView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   int rows() const;
@@ -62,6 +67,7 @@ class ChannelListView : public QAbstractItemView {
 
   PointerForward forward_;
   bool inBase_ = false;
+  QElapsedTimer typed_;  // since the last letter typed to find a row
   int rowHeight_ = 1;
   QFont thaiSizedFor_;
   int thaiLine_ = 0;

@@ -60,19 +60,21 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
       case Part::Group:
         return QStringLiteral("player");
       case Part::PlayPause:
-        return player.showsPause() ? QStringLiteral("Pause") : QStringLiteral("Play");
+        return player.showsPause() ? QStringLiteral("pause") : QStringLiteral("play");
       case Part::Stop:
-        return QStringLiteral("Stop");
+        return QStringLiteral("stop");
       case Part::Mute:
-        return QStringLiteral("Mute");
+        return QStringLiteral("mute");
       case Part::Volume:
-        return QStringLiteral("Volume");
+        return QStringLiteral("volume");
       case Part::Position:
-        return QStringLiteral("Position");
+        return QStringLiteral("position");
       case Part::Status:
         return player.statusText();
       case Part::FullScreen:
-        return QStringLiteral("Full screen");
+        return QStringLiteral("full screen");
+      case Part::Notice:
+        return owner_.notice_;
     }
     return {};
   }
@@ -87,6 +89,8 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
         return QAccessible::Slider;
       case Part::Status:
         return QAccessible::StaticText;
+      case Part::Notice:
+        return QAccessible::Notification;
       case Part::Mute:
         return QAccessible::CheckBox;  // as Qt presents a checkable button
       default:
@@ -95,7 +99,8 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
   }
   QAccessible::State state() const override {
     QAccessible::State s;
-    s.invisible = rect().isEmpty();
+    // The notice lies over the status; it shows while it has something to say.
+    s.invisible = rect().isEmpty() || (part_ == Part::Notice && owner_.notice_.isEmpty());
     if (part_ == Part::Group) {
       s.focusable = true;
       s.focused = owner_.focused_();
@@ -161,13 +166,12 @@ PlayerAccessible::PlayerAccessible(PlayerComponent& player, PlayerView& view, QO
     QAccessible::registerAccessibleInterface(parts_[i]);
   }
   connect(&player_, &PlayerComponent::repaintNeeded, this, &PlayerAccessible::announce);
-  // Each new state is said once; the buffering percent is read, not announced.
-  connect(&player_, &PlayerComponent::statusChanged, this, [this] {
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent e(parts_[static_cast<std::size_t>(Part::Status)], QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&e);
-  });
+  connect(&player_, &PlayerComponent::statusChanged, this, &PlayerAccessible::statusChanged);
+  noticeLater_.setSingleShot(true);
+  noticeLater_.setInterval(kNoticeGatherMs);
+  connect(&noticeLater_, &QTimer::timeout, this, &PlayerAccessible::showNotice);
   shown_ = look();
+  statusTold_ = player_.statusText();
 }
 
 PlayerAccessible::~PlayerAccessible() {
@@ -175,6 +179,42 @@ PlayerAccessible::~PlayerAccessible() {
 }
 
 QAccessibleInterface* PlayerAccessible::group() const { return parts_[0]; }
+
+void PlayerAccessible::say(const QString& message) {
+  if (message.isEmpty() || !QAccessible::isActive()) return;
+  pending_ = message;
+  if (!noticeLater_.isActive()) noticeLater_.start();
+}
+
+// Shown anew each time: a screen reader speaks a notification as it appears.
+void PlayerAccessible::showNotice() {
+  if (!QAccessible::isActive()) return;
+  notice_ = std::exchange(pending_, QString());
+  PlayerPart* notice = parts_[static_cast<std::size_t>(Part::Notice)];
+  QAccessibleEvent hide(notice, QAccessible::ObjectHide);
+  QAccessible::updateAccessibility(&hide);
+  QAccessibleEvent name(notice, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&name);
+  QAccessibleEvent show(notice, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&show);
+}
+
+// Each new state is said once (the same words twice are one state); the
+// buffering percent is read from the status, not told.
+void PlayerAccessible::statusChanged() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent e(parts_[static_cast<std::size_t>(Part::Status)], QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&e);
+  const QString status = player_.statusText();
+  if (status == statusTold_) return;
+  // A buffering not told leaves what was told standing: the state it returns to is not new.
+  if (status.startsWith(QStringLiteral("Buffering"))) {
+    if (bufferingTold_.isValid() && bufferingTold_.elapsed() < kBufferingQuietMs) return;
+    bufferingTold_.start();
+  }
+  statusTold_ = status;
+  say(status);
+}
 
 void PlayerAccessible::announceFocus() {
   QAccessibleEvent e(parts_[0], QAccessible::Focus);
@@ -203,6 +243,7 @@ QRect PlayerAccessible::rectOf(Part part) const {
       r = l.position;
       break;
     case Part::Status:
+    case Part::Notice:
       r = l.status;
       break;
     case Part::FullScreen:
@@ -238,6 +279,10 @@ void PlayerAccessible::announce() {
     send(QAccessibleStateChangeEvent(part(Part::Mute), changed));
   }
   if (now.volume != was.volume) send(QAccessibleValueChangeEvent(part(Part::Volume), now.volume));
+  if (now.muted != was.muted)
+    say(now.muted ? QStringLiteral("muted") : QStringLiteral("sound on"));
+  else if (now.volume != was.volume)
+    say(QStringLiteral("volume %1%").arg(now.volume));
   if (now.position != was.position)
     send(QAccessibleEvent(part(Part::Position), now.position ? QAccessible::ObjectShow : QAccessible::ObjectHide));
   else if (now.position && now.second != was.second)

@@ -1,13 +1,16 @@
 // The player's control strip for assistive technology: a group "player" that
 // holds play/pause, stop, mute and full screen (buttons that press), the volume and the
-// position bar (sliders with their values) and the status (a label that
-// announces each new state). It works the player through its public commands
-// only, the ones the strip's own buttons use.
+// position bar (sliders with their values), the status (a label) and a
+// notice: a notification that shows each new state, volume, mute and full
+// screen once, which screen readers speak wherever the focus is. It works the
+// player through its public commands only, the ones the strip's own buttons use.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -34,9 +37,18 @@ class PlayerAccessible : public QObject {
   QAccessibleInterface* group() const;
   // Tells assistive technology that the player took the keyboard focus.
   void announceFocus();
+  // Shows `message` as the notice (full screen on and off).
+  void say(const QString& message);
 
-  enum class Part { Group, PlayPause, Stop, Mute, Volume, Position, Status, FullScreen };
-  static constexpr int kParts = 7;  // the group's children
+  enum class Part { Group, PlayPause, Stop, Mute, Volume, Position, Status, FullScreen, Notice };
+  static constexpr int kParts = 8;  // the group's children
+  // Messages closer together than this are told as the last of them: a
+  // screen reader reads the notice when it gets to it, and would say the
+  // newest words once for each.
+  static constexpr int kNoticeGatherMs = 250;
+  // A new buffering is told at most this often: a stream that stalls and
+  // plays by turns would otherwise be heard over.
+  static constexpr int kBufferingQuietMs = 5000;
 
  private:
   friend class PlayerPart;
@@ -48,6 +60,8 @@ class PlayerAccessible : public QObject {
   };
   Shown look() const;
   void announce();
+  void statusChanged();
+  void showNotice();
   QRect rectOf(Part part) const;
 
   PlayerComponent& player_;
@@ -58,6 +72,11 @@ class PlayerAccessible : public QObject {
   // The group first. Qt's accessibility cache holds them; they are deleted through it.
   std::array<PlayerPart*, kParts + 1> parts_{};
   Shown shown_;
+  QString notice_;
+  QString pending_;
+  QTimer noticeLater_;
+  QString statusTold_;
+  QElapsedTimer bufferingTold_;
 };
 
 }  // namespace tv

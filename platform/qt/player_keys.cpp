@@ -50,6 +50,30 @@ std::optional<PlayerKey> focusedPlayerKey(QKeyCombination key) {
   return find(kMediaKeys, key.key());
 }
 
+std::optional<Key> routedKey(QKeyCombination key) {
+  const Qt::KeyboardModifiers mods =
+      key.keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (mods == Qt::ControlModifier) {
+    if (key.key() == Qt::Key_Up) return Key::CtrlUp;
+    if (key.key() == Qt::Key_Down) return Key::CtrlDown;
+    return std::nullopt;
+  }
+  if (mods != Qt::NoModifier) return std::nullopt;
+  switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return Key::Enter;
+    case Qt::Key_Space:
+      return Key::Space;
+    case Qt::Key_PageUp:
+      return Key::PageUp;
+    case Qt::Key_PageDown:
+      return Key::PageDown;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::span<const Qt::Key> mediaKeys() { return kMediaKeyList; }
 
 std::optional<PlayerKey> mediaPlayerKey(Qt::Key key) { return find(kMediaKeys, key); }

@@ -1,11 +1,14 @@
 // The player's keys: the ones it takes while it holds the keyboard focus (or
 // fills the screen), and the desktop's media keys, which it takes while its
-// window is active wherever the focus is. Constant tables.
+// window is active wherever the focus is; and the keys the window hands to the
+// handlers. Constant tables.
 #pragma once
 
 #include <QKeyCombination>
 #include <optional>
 #include <span>
+
+#include "model/keys.h"
 
 namespace tv {
 
@@ -21,5 +24,9 @@ std::optional<PlayerKey> focusedPlayerKey(QKeyCombination key);
 // The media keys, taken while the window is active.
 std::span<const Qt::Key> mediaKeys();
 std::optional<PlayerKey> mediaPlayerKey(Qt::Key key);
+
+// A key the window routes to the handlers of the element with the focus
+// (Enter, Space, channel up and down), or none.
+std::optional<Key> routedKey(QKeyCombination key);
 
 }  // namespace tv

@@ -6,6 +6,7 @@
 
 #include "model/router.h"
 #include "platform/qt/twips.h"
+#include "skin/controls.h"
 #include "skin/skin_table.h"
 
 namespace tv {
@@ -16,6 +17,14 @@ int orderOf(const Element& e) { return kSkin[static_cast<std::size_t>(e.index)].
 
 const Element* atCentre(Form& form, const Element& e) {
   return hitTest(form, e.Left + e.Width / 2, e.Top + e.Height / 2);
+}
+
+// The picture that draws the same control in its other look (lit, pressed,
+// checked), which stands in its place; null when it has none.
+const Element* twinOf(Form& form, const Element& e) {
+  for (const ControlRow& row : kControls)
+    if (row.elements[0] == e.Name && !row.elements[1].empty()) return &form[row.elements[1]];
+  return nullptr;
 }
 
 }  // namespace
@@ -29,7 +38,8 @@ SkinFocus::SkinFocus(QWidget& window, Form& form, const std::vector<std::pair<co
       if (element == &e) widget = w;
     // A native kind without a widget never shows, so never takes the focus.
     const bool player = kSkin[static_cast<std::size_t>(e.index)].role == "player";
-    if (e.kind == Kind::PictureBox || player || widget) order_.push_back({&e, widget});
+    if (e.kind == Kind::PictureBox || e.kind == Kind::Picture || player || widget)
+      order_.push_back({&e, widget, twinOf(form, e)});
   }
   std::sort(order_.begin(), order_.end(),
             [](const Entry& a, const Entry& b) { return orderOf(*a.element) < orderOf(*b.element); });
@@ -48,7 +58,9 @@ const SkinFocus::Entry* SkinFocus::current() const {
 
 bool SkinFocus::canTake(const Entry& entry) const {
   const Element& e = *entry.element;
-  if (!e.Visible || !e.onScreen || atCentre(form_, e) != &e) return false;
+  // A control whose other look shows in its place is still there to press.
+  const Element* hit = atCentre(form_, e);
+  if (!hit || (hit != &e && hit != entry.twin) || !hit->onScreen) return false;
   if (!entry.widget) return true;
   // The banner's container hands the focus to its web view, which hands it to its own surface.
   const QWidget* target = entry.widget;

@@ -1,8 +1,9 @@
 // The keyboard focus across the skin, in the skin's focus order (the player,
 // the channel panel, the banner, the play tile, the address box, the address
-// toggle). The native kinds take it as widgets; the painted ones are held by
-// the window itself, which draws a ring around whichever element has it.
-// Elements hidden, or covered where a click would press them, are passed over.
+// toggle, then the title strip's and the name plate's pictures: update, on
+// top, the sizing pad, the panel toggle, minimise, exit). The native kinds take it as widgets; the painted ones are
+// held by the window itself, which draws a ring around whichever element has it. Elements hidden, or covered where a
+// click would press them, are passed over.
 #pragma once
 
 #include <QRect>
@@ -44,7 +45,8 @@ class SkinFocus {
  private:
   struct Entry {
     const Element* element;
-    QWidget* widget;  // null for a painted element
+    QWidget* widget;                // null for a painted element
+    const Element* twin = nullptr;  // a picture's other look, in the same place
   };
   const Entry* current() const;
   bool canTake(const Entry& entry) const;

@@ -4,7 +4,7 @@ does, and operates it through the actions alone.
     accessibility_probe.py LIST_FILE X_WINDOW_ID
 
 LIST_FILE is the channel list the server hands out. Exits non-zero with a
-message at the first thing that is wrong; presses "Exit" last.
+message at the first thing that is wrong; presses "exit" last.
 """
 import subprocess
 import sys
@@ -24,8 +24,8 @@ CONTROLS = {
     "window taller": ("push button", ["Press"]),
     "window wider and taller": ("push button", ["Press"]),
     "update channel": ("push button", ["Press"]),
-    "Minimize": ("push button", ["Press"]),
-    "Exit": ("push button", ["Press"]),
+    "minimise": ("push button", ["Press"]),
+    "exit": ("push button", ["Press"]),
     "Telvane": ("label", []),  # the name plate
     "show channel": ("check box", ["Press"]),
     "open the address box": ("push button", ["Press"]),
@@ -129,10 +129,10 @@ if not checked(shown_named(frame, "show channel")) or checked(shown_named(frame,
     fail("the toggles do not start as the panel shown and the window not on top")
 
 strip = {c.name: c for c in children(player) if showing(c)}
-for name, role in (("Stop", "push button"), ("Mute", "check box"), ("Volume", "slider"), ("Full screen", "push button")):
+for name, role in (("stop", "push button"), ("mute", "check box"), ("volume", "slider"), ("full screen", "push button")):
     if name not in strip or strip[name].getRoleName() != role or not actions(strip[name]):
         fail(f"the player has no {role} {name!r} with an action: {sorted(strip)}")
-if strip["Volume"].queryValue().currentValue != 50:
+if strip["volume"].queryValue().currentValue != 50:
     fail("the volume slider does not read 50")
 status = next((c for c in children(player) if c.getRoleName() == "label"), None)
 if status is None:
@@ -140,10 +140,10 @@ if status is None:
 
 # Play/pause through its action pauses, and the status says so to listeners.
 wait_for("the start-up stream to play", lambda: status.name == "Playing", 40)
-pause = wait_for("a Pause button", lambda: shown_named(player, "Pause"))
+pause = wait_for("a pause button", lambda: shown_named(player, "pause"))
 act(pause, "Press")
 wait_for("the status to read Paused", lambda: status.name == "Paused")
-wait_for("the button to read Play", lambda: shown_named(player, "Play"))
+wait_for("the button to read play", lambda: shown_named(player, "play"))
 wait_for("the status change to be announced", lambda: "Paused" in heard)
 
 # "update channel" through its action fills the channel panel.
@@ -155,9 +155,9 @@ wait_for("the channel panel to fill", lambda: panel.childCount == len(expected))
 names = [c.name for c in children(panel)]
 if names != expected:
     fail(f"the panel lists {names}, the server sent {expected}")
-wait_for("the button to say it is done", lambda: shown_named(frame, "update channel, done"))
-if shown_named(frame, "update channel"):
-    fail("the update button is in the tree in both looks")
+# Done, it does nothing more: unavailable, under the same name.
+wait_for("the button to say it is done",
+         lambda: not shown_named(frame, "update channel").getState().contains(pyatspi.STATE_ENABLED))
 
 # An item's activate plays it, as a double-click does.
 red = next(c for c in children(panel) if c.name == "Red")
@@ -183,5 +183,5 @@ if "_NET_WM_STATE_ABOVE" not in wm_state:
 act(shown_named(frame, "show channel"), "Press")
 wait_for("the panel to be hidden", lambda: not showing(panel) and not checked(shown_named(frame, "show channel")))
 
-act(shown_named(frame, "Exit"), "Press")
+act(shown_named(frame, "exit"), "Press")
 print("accessible tree and actions: ok")

@@ -19,6 +19,6 @@ start_telvane
   { cat "$TMP/probe.log"; fail "the accessible tree or an action is wrong"; }
 cat "$TMP/probe.log"
 
-# The probe pressed "window wider" twice and, last, "Exit".
+# The probe pressed "window wider" twice and, last, "exit".
 wait_for 10 sh -c "! kill -0 $TELVANE_PID" || fail "Exit pressed through its action did not end the program"
 exit 0

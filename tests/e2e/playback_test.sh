@@ -36,19 +36,9 @@ red() { shot >/dev/null; near "$(pixel 270 200)" ff0000 60; }
 click_on Picture1
 click_on Texturl
 keys_in ctrl+a
-type_in 'http://127.0.0.1:8470/tesmo/norvelasx/Red.as'
-# Enter plays nothing. The key typed after it shows in the box once Enter has
-# been handled; a play would have said "Opening" in the status log by then.
-statuses=$(wc -l <"$TMP/telvane.log")
-box() { region "$Texturl_L" "$Texturl_T" "$Texturl_W" "$Texturl_H"; }
-typed=$(box)
-keys_in Return
-type_in x
-box_changed() { [ "$(box)" != "$typed" ]; }
-wait_for 10 box_changed || fail "the last key typed did not show"
-tail -n +$((statuses + 1)) "$TMP/telvane.log" | grep -q 'telvane.player: status Opening' && fail "Enter played the address"
-server_saw 'GET /tesmo/norvelasx/Red.as ' && fail "Enter played the address"
-click_on Picture2
+type_in 'http://127.0.0.1:8470/tesmo/norvelasx/Red.asx'
+keys_in Return   # Enter plays the typed address, as the play tile does
+wait_for 15 server_saw 'GET /tesmo/norvelasx/Red.asx' || fail "Enter did not play the typed address"
 wait_for 30 red || fail "the red channel does not show (pixel $(pixel 270 200))"
 alive || fail "the program ended"
 exit 0

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
@@ -242,7 +243,7 @@ TEST_F(Host, ScreenReadersFindEachControlUnderThePointer) {
     QPoint at;
     const char* name;
     QAccessible::Role role;
-  } rows[] = {{{575, 37}, "Exit", QAccessible::Button},
+  } rows[] = {{{575, 37}, "exit", QAccessible::Button},
               {{370, 18}, "update channel", QAccessible::Button},
               {{286, 19}, "window wider and taller", QAccessible::Button},
               {{235, 12}, "always on top", QAccessible::CheckBox},
@@ -264,8 +265,10 @@ TEST_F(Host, ScreenReadersFindEachControlUnderThePointer) {
   EXPECT_EQ(at({24, 16}), nullptr);
 }
 
-// Tab and Shift+Tab walk the skin's focus order, passing over what is hidden
-// or covered, and the window rings the painted element that has the focus.
+// Tab and Shift+Tab walk the skin's focus order, every picture control
+// included, passing over what is hidden or covered; Space and Enter press the
+// painted element with the focus, which stays there in the control's other
+// look. The ring shows only after the keyboard was used.
 TEST_F(Host, TabWalksTheFocusOrder) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -279,23 +282,96 @@ TEST_F(Host, TabWalksTheFocusOrder) {
   ASSERT_EQ(focused(), "WindowsMediaPlayer1");
   const QRect player = pixelRect(app.form()["WindowsMediaPlayer1"]);
   const auto ringAt = [this](QPoint p) { return near(window.grab().toImage().pixel(p), qRgb(0xFF, 0xD2, 0x4A), 30); };
-  EXPECT_TRUE(ringAt(QPoint(player.left() - 1, 200)));
+  EXPECT_FALSE(ringAt(QPoint(player.left() - 1, 200))) << "no ring before a key is pressed";
+  const float widthBefore = app.form().Width();
   const struct {
     Qt::Key key;
     const char* then;
   } steps[] = {
       {Qt::Key_Tab, "lstLines"},  // no banner view yet; the play tile lies under the address toggle
-      {Qt::Key_Tab, "Picture1"},     {Qt::Key_Tab, "WindowsMediaPlayer1"}, {Qt::Key_Backtab, "Picture1"},
+      {Qt::Key_Tab, "Picture1"},
+      {Qt::Key_Tab, "Image15"},    // update
+      {Qt::Key_Tab, "Image23"},    // on top
+      {Qt::Key_Space, "Image23"},  // checked: its other look stands in its place and keeps the focus
+      {Qt::Key_Tab, "Image13"},    // the sizing pad: narrower, shorter, wider, taller, wider and taller
+      {Qt::Key_Tab, "Image11"},
+      {Qt::Key_Tab, "Image9"},
+      {Qt::Key_Return, "Image9"},  // wider
+      {Qt::Key_Tab, "Image7"},
+      {Qt::Key_Tab, "Image5"},
+      {Qt::Key_Tab, "Image19"},  // the panel toggle
+      {Qt::Key_Tab, "Image25"},  // minimise
+      {Qt::Key_Tab, "Image24"},  // exit
+      {Qt::Key_Tab, "WindowsMediaPlayer1"},
+      {Qt::Key_Backtab, "Image24"},
+      {Qt::Key_Tab, "WindowsMediaPlayer1"},
+      {Qt::Key_Tab, "lstLines"},
+      {Qt::Key_Tab, "Picture1"},
       {Qt::Key_Space, "Picture2"},  // the address box opens; the play tile takes the toggle's place
-      {Qt::Key_Tab, "Texturl"},      {Qt::Key_Tab, "WindowsMediaPlayer1"}, {Qt::Key_Backtab, "Texturl"},
+      {Qt::Key_Tab, "Texturl"},
+      {Qt::Key_Tab, "Image15"},
+      {Qt::Key_Backtab, "Texturl"},
       {Qt::Key_Backtab, "Picture2"},
   };
   for (const auto& step : steps) {
     QTest::keyClick(QApplication::focusWidget(), step.key);
     EXPECT_EQ(focused(), step.then) << "after key " << step.key;
   }
+  EXPECT_EQ(count("SetWindowPos"), 1);
+  EXPECT_FALSE(app.form()["Image23"].Visible);
+  EXPECT_EQ(app.form().Width(), widthBefore + 2 * 10 * kTwipsPerPixel) << "a press and a release, 10 pixels each";
   EXPECT_TRUE(app.form()["Texturl"].Visible);
-  EXPECT_FALSE(ringAt(QPoint(player.left() - 1, 200)));
+  const QRect tile = pixelRect(app.form()["Picture2"]);
+  EXPECT_TRUE(ringAt(QPoint(tile.left() - 1, tile.center().y())));
+  // A pointer press takes the ring away, and the next key brings it back.
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(150, 8));  // the title strip
+  EXPECT_EQ(focused(), "Picture2");
+  EXPECT_FALSE(ringAt(QPoint(tile.left() - 1, tile.center().y())));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(focused(), "Texturl");
+  EXPECT_TRUE(ringAt(QPoint(pixelRect(app.form()["Texturl"]).left() - 1, tile.center().y())));
+}
+
+// Page Up and Down (and Control with the arrows) on the player play the
+// panel's previous and next channel, and the panel's selection follows; Enter
+// on the panel plays its selected row; in full screen the keys work the same
+// and the new channel's name shows over the picture.
+TEST_F(Host, ChannelKeysOnThePlayerThePanelAndInFullScreen) {
+  for (const char* name : {"Alpha", "Beta", "Gamma"}) app.form()["lstLines"].AddItem(name);
+  window.onKey = [this](std::string_view element, Key key) { return app.key(element, key); };
+  window.afterEvent();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_EQ(window.focusedPainted(), &app.form()["WindowsMediaPlayer1"]);
+  const auto last = [this] { return log.calls.empty() ? std::string() : log.calls.back(); };
+  QTest::keyClick(&window, Qt::Key_PageDown);
+  EXPECT_NE(last().find("/Alpha.asx"), std::string::npos) << last();
+  QTest::keyClick(&window, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_NE(last().find("/Beta.asx"), std::string::npos) << last();
+  EXPECT_EQ(list()->currentIndex().row(), 1);
+  EXPECT_EQ(player.volume(), 50) << "Control+Down is no volume key";
+  QTest::keyClick(&window, Qt::Key_PageUp);
+  EXPECT_NE(last().find("/Alpha.asx"), std::string::npos) << last();
+  // On the panel: the arrows select, Enter plays.
+  list()->setFocus();
+  QTest::keyClick(list(), Qt::Key_Down);
+  QTest::keyClick(list(), Qt::Key_Down);
+  EXPECT_EQ(count("URL "), 3);
+  QTest::keyClick(list(), Qt::Key_Return);
+  EXPECT_NE(last().find("/Gamma.asx"), std::string::npos) << last();
+  EXPECT_EQ(app.form()["Label1"].Caption, "Gamma");
+  // Full screen.
+  window.setFullScreen(true);
+  FullScreenWindow* full = window.fullScreenWindow();
+  ASSERT_NE(full, nullptr);
+  QTest::keyClick(full, Qt::Key_PageDown);  // past the end: nothing
+  EXPECT_EQ(count("URL "), 4);
+  EXPECT_TRUE(full->shownName().isEmpty());
+  QTest::keyClick(full, Qt::Key_PageUp);
+  EXPECT_NE(last().find("/Beta.asx"), std::string::npos) << last();
+  EXPECT_EQ(full->shownName(), "Beta");
+  EXPECT_TRUE(QTest::qWaitFor([full] { return full->shownName().isEmpty(); }, 10000)) << "the name goes after a while";
+  window.setFullScreen(false);
 }
 
 // After its window is gone no accessible object of it answers, and nothing
@@ -338,7 +414,7 @@ TEST(HostLifetime, AccessibleObjectsDieWithTheirWindow) {
   HostWindow again{app.form(), app.router(), player};
   QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&again);
   bool found = false;
-  for (int n = 0; n < root->childCount(); ++n) found = found || root->child(n)->text(QAccessible::Name) == "Exit";
+  for (int n = 0; n < root->childCount(); ++n) found = found || root->child(n)->text(QAccessible::Name) == "exit";
   EXPECT_TRUE(found);
 }
 
@@ -381,6 +457,52 @@ TEST_F(Host, PlayerKeysWhileItHasTheFocusMediaKeysWhileTheWindowIsActive) {
   EXPECT_EQ(player.volume(), 50);
   EXPECT_FALSE(player.muted());
   EXPECT_EQ(count("URL "), 0);
+}
+
+// Typing a name finds its row, spaces and all, and plays nothing; a Space
+// once the typing has stopped plays the row.
+TEST_F(Host, ASpaceInATypedNameFindsTheRowAndPlaysNothing) {
+  for (const char* name : {"Night News", "Night Movies"}) app.form()["lstLines"].AddItem(name);
+  window.onKey = [this](std::string_view element, Key key) { return app.key(element, key); };
+  window.afterEvent();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  list()->setFocus();
+  QTest::keyClicks(list(), "night m");
+  EXPECT_EQ(list()->currentIndex().row(), 1);
+  EXPECT_EQ(count("URL "), 0);
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);
+  QTest::keyClick(list(), Qt::Key_Space);
+  ASSERT_EQ(count("URL "), 1);
+  EXPECT_NE(log.calls.back().find("/Night Movies.asx"), std::string::npos) << log.calls.back();
+}
+
+// In full screen the strip hides with a still pointer, but not while the
+// pointer rests on it; a volume or mute key shows it again.
+TEST_F(Host, FullScreenStripStaysUnderThePointerAndShowsForVolumeKeys) {
+  QCursor::setPos(5, 5);
+  window.setFullScreen(true);
+  FullScreenWindow* full = window.fullScreenWindow();
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(full));
+  const auto placement = [full] { return full->view().placement(); };
+  EXPECT_EQ(placement(), StripPlacement::Over);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return placement() == StripPlacement::Hidden; }, 20000));
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_M}) {
+    QTest::keyClick(full, key);
+    EXPECT_EQ(placement(), StripPlacement::Over) << key;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return placement() == StripPlacement::Hidden; }, 20000)) << key;
+  }
+  EXPECT_EQ(player.volume(), 55);
+  EXPECT_TRUE(player.muted());
+  // The pointer on the strip: it stays well past the idle time.
+  QTest::keyClick(full, Qt::Key_Down);
+  const QRect strip = full->view().layout(full->size()).strip;
+  ASSERT_FALSE(strip.isEmpty());
+  QCursor::setPos(full->mapToGlobal(strip.center()));
+  QTest::qWait(FullScreenWindow::kIdleMs * 2);
+  EXPECT_EQ(placement(), StripPlacement::Over);
+  window.setFullScreen(false);
 }
 
 // Full screen is a window of its own over the screen; the skin window stays as it was.
