@@ -80,9 +80,10 @@ stage_track "$PROGRAM_PID"
 status_after() { tail -n +"$(($1 + 1))" "$TMP/telvane.log" | grep -qF "telvane.player: status $2"; }
 log_lines() { wc -l <"$TMP/telvane.log"; }
 
+empty=$(panel)
 click_on Image15
 wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-settle
+wait_for 15 panel_shows_other "$empty" || fail "the panel was not filled"
 
 # row: panel row | channel | the status it must reach | the request that shows the way
 while IFS='|' read -r row name why seen; do
@@ -116,9 +117,8 @@ ROWS
 before=$(log_lines)
 click_on Picture1
 click_on Texturl
-xdotool key ctrl+a BackSpace
-xdotool type --delay 15 "mms://127.0.0.1/live"
-settle
+keys_in ctrl+a BackSpace
+type_in "mms://127.0.0.1/live"
 click_on Picture2
 wait_for 30 status_after "$before" "Cannot play" || fail "typed mms: the status does not say it cannot play"
 alive || fail "typed mms: the program ended"
