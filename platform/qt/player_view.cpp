@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/qt/opaque_blit.h"
 #include "playback/player/player_component.h"
 #include "support/timing/timing.h"
 
@@ -65,7 +66,7 @@ void PlayerView::paint(QPainter& painter, const QRect& area) {
         shown_.fill(Qt::black);
       shown_.setDevicePixelRatio(dpr);
     }
-    painter.drawImage(target.topLeft(), shown_);
+    if (!blitOpaque(painter, target.topLeft(), shown_)) painter.drawImage(target.topLeft(), shown_);
     timingPoint("frame-drawn");
   }
   // The strip changes far less often than the window repaints the player (on
