@@ -41,15 +41,16 @@ def yes(ok):
     return "yes" if ok else "NO"
 
 
-def zap_rows(s, runs, notes):
-    """Both players zapping between the same two live channels, on the glass."""
+def zap_rows(s, runs, notes, sound):
+    """Both players zapping between the same two live channels, on the glass,
+    with the same sound server (`sound` names it) or none for both."""
     ours = glass.telvane(s, runs, figures.update, figures.select_row, figures.picture_centre(s))
     vlc = glass.vlc(s, runs, playback_cost.picture_size("640x480"))
     rows = []
-    for kind, goal in (("MPEG-TS", 0.9), ("ASF", 1.0)):
-        notes.append(f"zap {kind} on the glass: Telvane {samples(ours[kind])}; cvlc {samples(vlc[kind])} ms")
+    for kind, goal in (("MPEG-TS", 0.8), ("ASF", 1.0)):
+        notes.append(f"zap {kind} on the glass, {sound}: Telvane {samples(ours[kind])}; cvlc {samples(vlc[kind])} ms")
         t, r = med(ours[kind]), med(vlc[kind])
-        rows.append((f"zap {kind} 640x480 on the glass, ms", f"{t:.0f}", f"{r:.0f} cvlc",
+        rows.append((f"zap {kind} 640x480 on the glass, {sound}, ms", f"{t:.0f}", f"{r:.0f} cvlc",
                      f"{t / r:.2f}x ({t - r:+.0f} ms)", f"<= {goal}x", yes(t <= goal * r)))
     return rows
 
@@ -137,7 +138,9 @@ def main():
 
         server = s.start_server(glass.zap_media(s, media))
         print(f"zap on the glass ({runs} per stream) ...", file=sys.stderr)
-        rows += zap_rows(s, runs, notes)
+        rows += zap_rows(s, runs, notes, "PulseAudio null sink")
+        with s.without_sound():
+            rows += zap_rows(s, runs, notes, "no sound server")
         s.stop(server)
 
         print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
