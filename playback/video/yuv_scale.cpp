@@ -69,11 +69,19 @@ bool YuvScaler::toRgb32(const YuvPlanes& src, YuvColour colour, std::uint8_t* ds
     scale(*at, sized, libyuv::kFilterBox);
     at = &sized;
   }
+  // The last step, under a factor of two either way, is bilinear. On the
+  // converted 32-bit picture it filters in one pass at half the cost of three
+  // planes, but the conversion then runs at the larger size: that pays while
+  // the picture has at most twice the pixels of the result (1280x720 into the
+  // player, any growing), not from 960x540 after a 1080 line picture's halving.
+  const bool last = at->width != width || at->height != height;
+  if (last && std::int64_t(at->width) * at->height > 2 * std::int64_t(width) * height) {
+    const YuvPlanes& sized = final_.resize(width, height);
+    scale(*at, sized, libyuv::kFilterBilinear);
+    at = &sized;
+  }
   const YuvPlanes planes = colourReady(*at, colour);
   if (at->width == width && at->height == height) return convert(planes, colour, dst, stride);
-  // The last step, under a factor of two either way, goes after the
-  // conversion: libyuv filters 32-bit pixels in one pass at a third less
-  // cost than three planes (half at 1280x720, where the planes' step is slow).
   const std::size_t pitch = std::size_t(at->width) * 4;
   if (rgb_.size() < pitch * at->height) rgb_.resize(pitch * at->height);
   if (!convert(planes, colour, rgb_.data(), int(pitch))) return false;
