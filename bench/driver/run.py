@@ -93,6 +93,19 @@ def playback_rows(measured, notes):
     return rows
 
 
+def gpu_rows(s, measured, notes):
+    """Where the program took the GPU's picture path (hardware OpenGL), its
+    1920x1080 cost beside the same run forced onto libyuv's."""
+    runs = measured[0]["1920x1080"]["telvane"]
+    if not any(x["gpu"] for x in runs):
+        return [("GPU picture path", "-", "no hardware OpenGL", "-", "-", "-")]
+    cpu = playback_cost.forced_cpu(s, 20.0, s.start_server)
+    g, c = med([x["cpu"] for x in runs]), cpu["cpu"]
+    notes.append(f"GPU path at 1920x1080: {samples([x['cpu'] for x in runs], 2)}; libyuv path {c:.2f} s")
+    return [("CPU, 20 s of 1920x1080, GPU picture path, s", f"{g:.2f}", f"{c:.2f} libyuv path", f"{g / c:.2f}x",
+             "-", "-")]
+
+
 def main():
     build, media = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
@@ -145,7 +158,9 @@ def main():
 
         print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
               file=sys.stderr)
-        rows += playback_rows(playback_cost.run(s, media, long_runs, 20.0, s.start_server), notes)
+        measured = playback_cost.run(s, media, long_runs, 20.0, s.start_server)
+        rows += playback_rows(measured, notes)
+        rows += gpu_rows(s, measured, notes)
     finally:
         s.close()
     print()
