@@ -270,16 +270,25 @@ struct ColourCase {
 };
 void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
+// Mesa's software renderer compiles its shaders with LLVM, which under the
+// sanitizers' slow unwinder takes minutes, and unloads its driver before the
+// leak report, which then cannot name it: the GPU cases run in the plain tree.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The view's picture path, forced as a test machine forces it ("cpu": libyuv,
 // "gpu": OpenGL, which under Xvfb is llvmpipe). Skips where no OpenGL
-// context can be made at all (no display).
+// context can be made at all (no display), and in the sanitizer tree.
 class PicturePathForced {
  public:
   explicit PicturePathForced(const std::string& path) : gpu_(path == "gpu") {
     qputenv("TELVANE_PICTURE_PATH", path.c_str());
   }
   ~PicturePathForced() { qunsetenv("TELVANE_PICTURE_PATH"); }
-  bool available() const { return !gpu_ || tv::GlYuvConverter::create() != nullptr; }
+  bool available() const { return !gpu_ || (!kSanitized && tv::GlYuvConverter::create() != nullptr); }
   bool gpu() const { return gpu_; }
 
  private:
@@ -295,7 +304,7 @@ class PlayerColours : public PlayerTest, public ::testing::WithParamInterface<st
 TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
   const auto& [c, path] = GetParam();
   const PicturePathForced forced(path);
-  if (!forced.available()) GTEST_SKIP() << "no OpenGL context here";
+  if (!forced.available()) GTEST_SKIP() << "no OpenGL context here, or a sanitizer build";
   tv::PlayerComponent player(options());
   player.setURL(url(std::string("/media/") + c.file), tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.framesShown() > 3 && player.state() == State::Playing; }))
@@ -434,7 +443,7 @@ class PlayerShape : public PlayerTest, public ::testing::WithParamInterface<std:
 
 TEST_P(PlayerShape, PaintsThePictureWithItsAspectAndTheStripBelow) {
   const PicturePathForced forced(GetParam());
-  if (!forced.available()) GTEST_SKIP() << "no OpenGL context here";
+  if (!forced.available()) GTEST_SKIP() << "no OpenGL context here, or a sanitizer build";
   tv::PlayerComponent player(options());
   player.setURL(url("/green.asx"), tv::AddressOrigin::Server);
   expectPlays(player, kGreen);
