@@ -7,6 +7,7 @@ scripts/lib/stage.sh starts it for the tests and the demo: Xvfb -displayfd
 picks a free display itself, inside the private network namespace and X
 socket folder that scripts/bench gives this driver."""
 
+import contextlib
 import json
 import os
 import re
@@ -167,6 +168,22 @@ class Session:
             raise RuntimeError("pulseaudio did not start")
         os.chmod(socket, 0o777)
         self.env["PULSE_SERVER"] = f"unix:{socket}"
+
+    @contextlib.contextmanager
+    def without_sound(self):
+        """Programs started meanwhile find no sound server where they look for
+        one, and the client settings forbid them to start one of their own."""
+        config = os.path.join(self.tmp, "no-sound-client.conf")
+        with open(config, "w") as f:
+            f.write("autospawn = no\n")
+        os.chmod(config, 0o644)
+        kept = {k: self.env.pop(k) for k in ("PULSE_SERVER", "PULSE_CLIENTCONFIG") if k in self.env}
+        self.env["PULSE_CLIENTCONFIG"] = config
+        try:
+            yield
+        finally:
+            self.env.pop("PULSE_CLIENTCONFIG", None)
+            self.env.update(kept)
 
     def start_server(self, media, list_file=None):
         argv = [os.path.join(self.build, "demo", "telvane-demo-server"), "--port", "8470", "--media", media,

@@ -65,13 +65,15 @@ def telvane(s, seconds, banner):
         usage, begin = _Usage(p.pid), now_ns()
         time.sleep(seconds)
         own, kids = usage.since()
-        frames = sum(1 for n, t in p.points() if n == "frame-drawn" and t >= begin)
+        points = p.points()
+        frames = sum(1 for n, t in points if n == "frame-drawn" and t >= begin)
+        gpu = any(n == "picture-path-gpu" for n, _ in points)
         pss, kids_pss = _memory(p.pid)
         if not p.alive():
             raise RuntimeError("the program ended during the playback run")
     finally:
         s.stop(p)
-    return {"cpu": own, "kids_cpu": kids, "pss": pss, "kids_pss": kids_pss, "fps": frames / seconds}
+    return {"cpu": own, "kids_cpu": kids, "pss": pss, "kids_pss": kids_pss, "fps": frames / seconds, "gpu": gpu}
 
 
 def vlc(s, seconds, stream, window=True):
@@ -91,6 +93,19 @@ def vlc(s, seconds, stream, window=True):
     finally:
         v.close()
     return {"cpu": own + kids, "kids_cpu": kids, "pss": pss + kids_pss, "fps": shown / seconds}
+
+
+def forced_cpu(s, seconds, start_server, stream="1920x1080"):
+    """The program at one size (its media folder made by run()) with its
+    pictures forced onto the CPU's path: beside a run that took the GPU's,
+    what the GPU saves."""
+    server = start_server(s.folder(f"media-{stream}"))
+    try:
+        s.env["TELVANE_PICTURE_PATH"] = "cpu"
+        return telvane(s, seconds, banner=False)
+    finally:
+        s.env.pop("TELVANE_PICTURE_PATH", None)
+        s.stop(server)
 
 
 def run(s, media, rounds, seconds, start_server, banner_pairs=2):

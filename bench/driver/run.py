@@ -41,15 +41,16 @@ def yes(ok):
     return "yes" if ok else "NO"
 
 
-def zap_rows(s, runs, notes):
-    """Both players zapping between the same two live channels, on the glass."""
+def zap_rows(s, runs, notes, sound):
+    """Both players zapping between the same two live channels, on the glass,
+    with the same sound server (`sound` names it) or none for both."""
     ours = glass.telvane(s, runs, figures.update, figures.select_row, figures.picture_centre(s))
     vlc = glass.vlc(s, runs, playback_cost.picture_size("640x480"))
     rows = []
-    for kind, goal in (("MPEG-TS", 0.9), ("ASF", 1.0)):
-        notes.append(f"zap {kind} on the glass: Telvane {samples(ours[kind])}; cvlc {samples(vlc[kind])} ms")
+    for kind, goal in (("MPEG-TS", 0.8), ("ASF", 1.0)):
+        notes.append(f"zap {kind} on the glass, {sound}: Telvane {samples(ours[kind])}; cvlc {samples(vlc[kind])} ms")
         t, r = med(ours[kind]), med(vlc[kind])
-        rows.append((f"zap {kind} 640x480 on the glass, ms", f"{t:.0f}", f"{r:.0f} cvlc",
+        rows.append((f"zap {kind} 640x480 on the glass, {sound}, ms", f"{t:.0f}", f"{r:.0f} cvlc",
                      f"{t / r:.2f}x ({t - r:+.0f} ms)", f"<= {goal}x", yes(t <= goal * r)))
     return rows
 
@@ -90,6 +91,19 @@ def playback_rows(measured, notes):
     rows.append(("  web engine's share (with - without banner), MB", f"{bpss - pss:.0f}",
                  f"{wpss:.0f} in its helper processes", "-", "-", "-"))
     return rows
+
+
+def gpu_rows(s, measured, notes):
+    """Where the program took the GPU's picture path (hardware OpenGL), its
+    1920x1080 cost beside the same run forced onto libyuv's."""
+    runs = measured[0]["1920x1080"]["telvane"]
+    if not any(x["gpu"] for x in runs):
+        return [("GPU picture path", "-", "no hardware OpenGL", "-", "-", "-")]
+    cpu = playback_cost.forced_cpu(s, 20.0, s.start_server)
+    g, c = med([x["cpu"] for x in runs]), cpu["cpu"]
+    notes.append(f"GPU path at 1920x1080: {samples([x['cpu'] for x in runs], 2)}; libyuv path {c:.2f} s")
+    return [("CPU, 20 s of 1920x1080, GPU picture path, s", f"{g:.2f}", f"{c:.2f} libyuv path", f"{g / c:.2f}x",
+             "-", "-")]
 
 
 def main():
@@ -141,12 +155,16 @@ def main():
 
         server = s.start_server(glass.zap_media(s, media))
         print(f"zap on the glass ({runs} per stream) ...", file=sys.stderr)
-        rows += zap_rows(s, runs, notes)
+        rows += zap_rows(s, runs, notes, "PulseAudio null sink")
+        with s.without_sound():
+            rows += zap_rows(s, runs, notes, "no sound server")
         s.stop(server)
 
         print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
               file=sys.stderr)
-        rows += playback_rows(playback_cost.run(s, media, long_runs, 20.0, s.start_server), notes)
+        measured = playback_cost.run(s, media, long_runs, 20.0, s.start_server)
+        rows += playback_rows(measured, notes)
+        rows += gpu_rows(s, measured, notes)
     finally:
         s.close()
     print()

@@ -6,12 +6,29 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/qt/gl_yuv_converter.h"
+#include "platform/qt/opaque_blit.h"
 #include "playback/player/player_component.h"
+#include "playback/video/picture_path.h"
 #include "support/timing/timing.h"
 
 namespace tv {
 
 PlayerView::PlayerView(PlayerComponent& player, StripPlacement placement) : player_(player), placement_(placement) {}
+
+PlayerView::~PlayerView() = default;
+
+// At the first picture rather than at start: making a context costs the
+// window's first paint some tens of milliseconds.
+void PlayerView::choosePath() {
+  pathChosen_ = true;
+  gpu_ = GlYuvConverter::create();
+  const QByteArray forced = qgetenv("TELVANE_PICTURE_PATH");
+  const std::string renderer = gpu_ ? gpu_->renderer() : std::string();
+  if (choosePicturePath(renderer, std::string_view(forced.constData(), std::size_t(forced.size()))) == PicturePath::Cpu)
+    gpu_.reset();
+  timingPoint(gpu_ ? "picture-path-gpu" : "picture-path-cpu");
+}
 
 StripLayout PlayerView::layout(QSize area) const {
   return layoutStrip(area, player_.hasPositionBar(), coveredFrom_, placement_);
@@ -58,14 +75,24 @@ void PlayerView::paint(QPainter& painter, const QRect& area) {
     const QSize pixels = (QSizeF(target.size()) * dpr).toSize();
     if (frame->serial != shownSerial_ || shown_.size() != pixels) {
       if (shown_.size() != pixels) shown_ = QImage(pixels, QImage::Format_RGB32);
-      if (scaler_.toRgb32(frame->planes, player_.colourOf(*frame), shown_.bits(), int(shown_.bytesPerLine()),
-                          pixels.width(), pixels.height()))
+      if (!pathChosen_) choosePath();
+      const YuvColour colour = player_.colourOf(*frame);
+      bool converted = false;
+      if (gpu_) {
+        converted = gpu_->toRgb32(frame->planes, colour, shown_.bits(), int(shown_.bytesPerLine()), pixels.width(),
+                                  pixels.height());
+        if (!converted) gpu_.reset();  // the CPU's way from now on
+      }
+      if (!converted)
+        converted = scaler_.toRgb32(frame->planes, colour, shown_.bits(), int(shown_.bytesPerLine()), pixels.width(),
+                                    pixels.height());
+      if (converted)
         shownSerial_ = frame->serial;
       else
         shown_.fill(Qt::black);
       shown_.setDevicePixelRatio(dpr);
     }
-    painter.drawImage(target.topLeft(), shown_);
+    if (!blitOpaque(painter, target.topLeft(), shown_)) painter.drawImage(target.topLeft(), shown_);
     timingPoint("frame-drawn");
   }
   // The strip changes far less often than the window repaints the player (on

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/qt/control_strip.h"
 #include "platform/qt/player_keys.h"
@@ -22,11 +23,18 @@ class QPainter;
 
 namespace tv {
 
+class GlYuvConverter;
 class PlayerComponent;
 
 class PlayerView {
  public:
   PlayerView(PlayerComponent& player, StripPlacement placement);
+  ~PlayerView();
+
+  // Whether the pictures are scaled and converted on the GPU: chosen at the
+  // first picture, from OpenGL's renderer (hardware: yes; a software
+  // rasterizer: no) unless TELVANE_PICTURE_PATH says "gpu" or "cpu" (tests).
+  bool drawsOnGpu() const { return gpu_ != nullptr; }
 
   // Where the strip goes (full screen hides and shows it over the picture).
   void setPlacement(StripPlacement placement) { placement_ = placement; }
@@ -74,7 +82,11 @@ class PlayerView {
 
   PlayerComponent& player_;
   StripPlacement placement_;
+  void choosePath();
+
   YuvScaler scaler_;
+  std::unique_ptr<GlYuvConverter> gpu_;
+  bool pathChosen_ = false;
   QImage shown_;                   // the latest frame as last drawn, in device pixels
   std::uint64_t shownSerial_ = 0;  // which frame that was
   int coveredFrom_ = 1 << 20;

@@ -77,13 +77,17 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
           label_.prefix != prefix) {
         QString text = elidedDisplay(e.Caption, labelFont_, r.width());
         const qreal lift = liftToFit(text, labelFont_, r.size(), p.device()->devicePixelRatioF());
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), labelFont_);
         label_ = {
-            std::string(prefix), e.Caption.size(), r.size(), p.device()->devicePixelRatioF(), std::move(text), lift};
+            std::string(prefix), e.Caption.size(), r.size(), p.device()->devicePixelRatioF(), std::move(text), lift,
+            std::move(laidOut)};
       }
-      // The clip above holds the text to the label; drawText's own clip would
-      // cut the lifted text at the lifted box.
-      p.drawText(QRectF(r).translated(0, -label_.lift),
-                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, label_.text);
+      // One line from the box's top-left; the clip above holds the text to the
+      // label, and lets the lifted text reach above the lifted box.
+      p.drawStaticText(QPointF(r.topLeft()) - QPointF(0, label_.lift), label_.laidOut);
       break;
     case Kind::PictureBox: {
       p.setClipRect(r, Qt::IntersectClip);

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QStaticText>
 #include <array>
 #include <functional>
 #include <string>
@@ -41,7 +42,8 @@ class SkinPainter {
     QSize box;
     qreal dpr = 0;
     QString text;
-    qreal lift = 0;  // pixels the text is drawn higher, so that nothing below its line is cut off
+    qreal lift = 0;       // pixels the text is drawn higher, so that nothing below its line is cut off
+    QStaticText laidOut;  // the text shaped once, not again for every frame
   };
   mutable Shown label_;
 };

@@ -7,6 +7,8 @@
 #include <QLibrary>
 #include <QStringList>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/web/banner_abi.h"
 
@@ -18,6 +20,15 @@ bool hasSwitch(const QStringList& flags, const QString& name) {
   for (const QString& flag : flags) {
     if (flag == name || flag.startsWith(name + QLatin1Char('='))) return true;
   }
+  return false;
+}
+
+// A DRM render node: the machine has a GPU with a driver, so the player's
+// pictures may go through OpenGL.
+bool hasRenderNode() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
   return false;
 }
 
@@ -54,7 +65,12 @@ QProcessEnvironment webEngineEnvironment(const QProcessEnvironment& current, boo
 
 void prepareProcess() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  const QProcessEnvironment changes = webEngineEnvironment(QProcessEnvironment::systemEnvironment(), geteuid() == 0);
+  QProcessEnvironment current = QProcessEnvironment::systemEnvironment();
+  // With a GPU, Qt's GL integration stays for the player's pictures (taken as
+  // the user's choice); the web engine still runs without a GPU process.
+  if (!current.contains(QStringLiteral("QT_XCB_GL_INTEGRATION")) && hasRenderNode())
+    current.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("xcb_glx"));
+  const QProcessEnvironment changes = webEngineEnvironment(current, geteuid() == 0);
   for (const QString& name : changes.keys()) qputenv(name.toLocal8Bit().constData(), changes.value(name).toLocal8Bit());
 }
 

@@ -111,9 +111,16 @@ OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
   if (!opened.stream) return failed(opened.error);
   RemoteStream& stream = *opened.stream;
 
-  const std::string_view head = stream.peek(kSniffBytes);
+  // Asked for in steps, as the signatures need them: a live stream of a still
+  // picture sends its first two packets alone, and a second piece is a frame away.
+  std::string_view head;
+  MediaFormat format;
+  for (const std::size_t step : {std::size_t(200), std::size_t(2 * 188 + 1), kSniffBytes}) {
+    head = stream.peek(step);
+    format = sniffMedia(head, stream.ended());
+    if (format.verdict != MediaFormat::Verdict::NeedMore || cancel->cancelled()) break;
+  }
   if (cancel->cancelled()) return failed("stopped");
-  const MediaFormat format = sniffMedia(head, stream.ended());
   if (format.verdict == MediaFormat::Verdict::Media) {
     OpenedAddress o;
     o.kind = OpenedAddress::Kind::Media;

@@ -2,6 +2,7 @@
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
+#include <libyuv/scale_argb.h>
 
 #include <array>
 
@@ -62,27 +63,59 @@ bool YuvScaler::toRgb32(const YuvPlanes& src, YuvColour colour, std::uint8_t* ds
     scale(*at, half, libyuv::kFilterBox);
     at = &half;
   }
-  if (at->width != width || at->height != height) {
-    // An odd size stops the halvings early: then the box filter does the rest.
-    const bool far = at->width >= 2 * width || at->height >= 2 * height;
+  // An odd size stops the halvings early: then the box filter does the rest.
+  if (at->width >= 2 * width || at->height >= 2 * height) {
     const YuvPlanes& sized = final_.resize(width, height);
-    scale(*at, sized, far ? libyuv::kFilterBox : libyuv::kFilterBilinear);
+    scale(*at, sized, libyuv::kFilterBox);
     at = &sized;
   }
-  YuvPlanes planes = *at;
+  // The last step, under a factor of two either way, is bilinear. On the
+  // converted 32-bit picture it filters in one pass at half the cost of three
+  // planes, but the conversion then runs at the larger size: that pays while
+  // the picture has at most twice the pixels of the result (1280x720 into the
+  // player, any growing), not from 960x540 after a 1080 line picture's halving.
+  const bool last = at->width != width || at->height != height;
+  if (last && std::int64_t(at->width) * at->height > 2 * std::int64_t(width) * height) {
+    const YuvPlanes& sized = final_.resize(width, height);
+    scale(*at, sized, libyuv::kFilterBilinear);
+    at = &sized;
+  }
+  const YuvPlanes planes = colourReady(*at, colour);
+  if (at->width == width && at->height == height) return convert(planes, colour, dst, stride);
+  const std::size_t pitch = std::size_t(at->width) * 4;
+  if (rgb_.size() < pitch * at->height) rgb_.resize(pitch * at->height);
+  if (!convert(planes, colour, rgb_.data(), int(pitch))) return false;
+  if (libyuv::ARGBScale(rgb_.data(), int(pitch), at->width, at->height, dst, stride, width, height,
+                        libyuv::kFilterBilinear) != 0)
+    return false;
+  // Its filter rounds the opaque alpha down to 253; the window's pixels are
+  // premultiplied, where that would be a colour brighter than its alpha.
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(dst + std::size_t(y) * stride);
+    for (int x = 0; x < width; ++x) row[x] |= 0xff000000u;
+  }
+  return true;
+}
+
+YuvPlanes YuvScaler::colourReady(const YuvPlanes& at, YuvColour colour) {
+  YuvPlanes planes = at;
   if (colour.matrix == YuvMatrix::Bt709 && !colour.fullRange) {
-    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    const int cw = (at.width + 1) / 2, ch = (at.height + 1) / 2;
     widenedU_.resize(std::size_t(cw) * ch);
     for (int y = 0; y < ch; ++y) {
-      const std::uint8_t* in = at->u + std::size_t(y) * at->uStride;
+      const std::uint8_t* in = at.u + std::size_t(y) * at.uStride;
       std::uint8_t* out = widenedU_.data() + std::size_t(y) * cw;
       for (int x = 0; x < cw; ++x) out[x] = kWidenedU[in[x]];
     }
     planes.u = widenedU_.data();
     planes.uStride = cw;
   }
+  return planes;
+}
+
+bool YuvScaler::convert(const YuvPlanes& planes, YuvColour colour, std::uint8_t* dst, int stride) {
   return libyuv::I420ToARGBMatrix(planes.y, planes.yStride, planes.u, planes.uStride, planes.v, planes.vStride, dst,
-                                  stride, &constantsFor(colour), width, height) == 0;
+                                  stride, &constantsFor(colour), planes.width, planes.height) == 0;
 }
 
 }  // namespace tv

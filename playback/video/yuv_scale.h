@@ -33,6 +33,10 @@ class YuvScaler {
   bool toRgb32(const YuvPlanes& src, YuvColour colour, std::uint8_t* dst, int stride, int width, int height);
 
  private:
+  // The planes ready for libyuv's matrix: limited-range BT.709 gets its U widened.
+  YuvPlanes colourReady(const YuvPlanes& at, YuvColour colour);
+  bool convert(const YuvPlanes& planes, YuvColour colour, std::uint8_t* dst, int stride);
+
   // Pictures in between, kept so that a steady size allocates nothing.
   struct Scratch {
     std::vector<std::uint8_t> bytes;
@@ -41,6 +45,7 @@ class YuvScaler {
   };
   Scratch halves_[2], final_;
   std::vector<std::uint8_t> widenedU_;
+  std::vector<std::uint8_t> rgb_;  // the converted picture before its last step
 };
 
 }  // namespace tv

@@ -41,4 +41,8 @@ keys_in Return   # Enter plays the typed address, as the play tile does
 wait_for 15 server_saw 'GET /tesmo/norvelasx/Red.asx' || fail "Enter did not play the typed address"
 wait_for 30 red || fail "the red channel does not show (pixel $(pixel 270 200))"
 alive || fail "the program ended"
+# Run once more with the pictures forced onto OpenGL (llvmpipe under Xvfb): they took that way.
+if [ "${TELVANE_PICTURE_PATH:-}" = gpu ]; then
+  grep -q 'picture-path-gpu' "$TMP/telvane.log" || fail "the pictures did not go through OpenGL"
+fi
 exit 0

@@ -41,6 +41,23 @@ class MemoryStream : public tv::RemoteStream {
   std::size_t pos_ = 0;
 };
 
+// A live stream of which only `arrived` bytes are there yet: a real stream
+// asked to show more waits for the server's next piece.
+class ArrivingStream : public MemoryStream {
+ public:
+  ArrivingStream(std::string address, std::string body, std::size_t arrived, std::size_t& widestPeek)
+      : MemoryStream(std::move(address), std::move(body)), arrived_(arrived), widest_(widestPeek) {}
+  std::string_view peek(std::size_t length) override {
+    widest_ = std::max(widest_, length);
+    return MemoryStream::peek(std::min(length, arrived_));
+  }
+  bool ended() const override { return false; }
+
+ private:
+  std::size_t arrived_;
+  std::size_t& widest_;
+};
+
 class MemoryServer : public tv::StreamOpener {
  public:
   std::map<std::string, Answer> answers;
@@ -90,6 +107,21 @@ TEST_F(OpenAddress, AStreamIsHandedOnOpenWithItsDemultiplexer) {
   char first = 0;
   ASSERT_EQ(o.stream->read(&first, 1), 1);  // nothing was consumed by the sniffing
   EXPECT_EQ(first, '\x47');
+}
+
+// A still picture's live stream sends two packets and then nothing for a
+// frame: what has arrived already tells it, and the zap does not wait.
+TEST_F(OpenAddress, ALiveStreamIsToldFromWhatHasArrived) {
+  struct Live : tv::StreamOpener {
+    std::size_t widest = 0;
+    tv::OpenedStream open(const std::string& address, std::shared_ptr<tv::Cancellation>) override {
+      return {std::make_unique<ArrivingStream>(address, kTs, 2 * 188 + 7, widest), {}, {}};
+    }
+  } live;
+  const tv::OpenedAddress o = tv::openAddress("http://h/still.ts", live, cancel);
+  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Media) << o.reason;
+  EXPECT_EQ(o.demux, "ts");
+  EXPECT_LE(live.widest, std::size_t(2 * 188 + 7)) << "it waited for bytes the server had not sent";
 }
 
 TEST_F(OpenAddress, APlaylistGivesItsEntriesWithEntryRefsExpandedInPlace) {

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "platform/qt/control_strip.h"
+#include "platform/qt/gl_yuv_converter.h"
 #include "platform/qt/player_view.h"
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
@@ -259,17 +260,47 @@ struct ColourCase {
 };
 void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
-class PlayerColours : public PlayerTest, public ::testing::WithParamInterface<ColourCase> {};
+// Mesa's software renderer compiles its shaders with LLVM, which under the
+// sanitizers' slow unwinder takes minutes, and unloads its driver before the
+// leak report, which then cannot name it: the GPU cases run in the plain tree.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The view's picture path, forced as a test machine forces it ("cpu": libyuv,
+// "gpu": OpenGL, which under Xvfb is llvmpipe). Skips where no OpenGL
+// context can be made at all (no display), and in the sanitizer tree.
+class PicturePathForced {
+ public:
+  explicit PicturePathForced(const std::string& path) : gpu_(path == "gpu") {
+    qputenv("TELVANE_PICTURE_PATH", path.c_str());
+  }
+  ~PicturePathForced() { qunsetenv("TELVANE_PICTURE_PATH"); }
+  bool available() const { return !gpu_ || (!kSanitized && tv::GlYuvConverter::create() != nullptr); }
+  bool gpu() const { return gpu_; }
+
+ private:
+  bool gpu_;
+};
+
+const auto kPaths = ::testing::Values(std::string("cpu"), std::string("gpu"));
+
+class PlayerColours : public PlayerTest, public ::testing::WithParamInterface<std::tuple<ColourCase, std::string>> {};
 
 // The whole path: libvlc's planes at the picture's size, scaled and converted
 // where the window paints them, in the stream's colour matrix and range.
 TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
+  const auto& [c, path] = GetParam();
+  const PicturePathForced forced(path);
+  if (!forced.available()) GTEST_SKIP() << "no OpenGL context here, or a sanitizer build";
   tv::PlayerComponent player(options());
-  player.setURL(url(std::string("/media/") + GetParam().file), tv::AddressOrigin::Server);
+  player.setURL(url(std::string("/media/") + c.file), tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.framesShown() > 3 && player.state() == State::Playing; }))
       << player.statusText().toStdString();
   // The picture's size comes from libvlc a few frames in.
-  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == GetParam().picture; }, 3000))
+  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == c.picture; }, 3000))
       << player.currentFrame().width() << "x" << player.currentFrame().height();
   QImage canvas(640, 400, QImage::Format_RGB32);
   canvas.fill(Qt::white);
@@ -278,21 +309,23 @@ TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
     QPainter p(&canvas);
     view.paint(p, canvas.rect());
   }
+  EXPECT_EQ(view.drawsOnGpu(), forced.gpu());
   const QRect picture = view.pictureArea(canvas.size());
   ASSERT_FALSE(picture.isEmpty());
-  EXPECT_NEAR(double(picture.width()) / picture.height(),
-              double(GetParam().picture.width()) / GetParam().picture.height(), 0.02);
+  EXPECT_NEAR(double(picture.width()) / picture.height(), double(c.picture.width()) / c.picture.height(), 0.02);
   const QRgb px = canvas.pixel(picture.center());
   EXPECT_NEAR(qRed(px), 220, 6) << std::hex << px;
   EXPECT_NEAR(qGreen(px), 60, 6) << std::hex << px;
   EXPECT_NEAR(qBlue(px), 140, 6) << std::hex << px;
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, PlayerColours,
-                         ::testing::Values(ColourCase{"Bt709At1080", "pink709.ts", QSize(1920, 1080)},
-                                           ColourCase{"Bt601At576", "pink601.ts", QSize(720, 576)},
-                                           ColourCase{"FullRangeAt480", "pinkfull.ts", QSize(640, 480)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PlayerColours,
+    ::testing::Combine(::testing::Values(ColourCase{"Bt709At1080", "pink709.ts", QSize(1920, 1080)},
+                                         ColourCase{"Bt601At576", "pink601.ts", QSize(720, 576)},
+                                         ColourCase{"FullRangeAt480", "pinkfull.ts", QSize(640, 480)}),
+                       kPaths),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "On" + std::get<1>(info.param); });
 
 struct BadCase {
   const char* name;
@@ -399,7 +432,11 @@ TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
   QCoreApplication::processEvents();
 }
 
-TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
+class PlayerShape : public PlayerTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PlayerShape, PaintsThePictureWithItsAspectAndTheStripBelow) {
+  const PicturePathForced forced(GetParam());
+  if (!forced.available()) GTEST_SKIP() << "no OpenGL context here, or a sanitizer build";
   tv::PlayerComponent player(options());
   player.setURL(url("/green.asx"), tv::AddressOrigin::Server);
   expectPlays(player, kGreen);
@@ -422,7 +459,10 @@ TEST_F(PlayerTest, PaintsThePictureWithItsAspectAndTheStripBelow) {
   int left = 0;
   while (left < 900 && !near(canvas.pixel(left, videoMid), kGreen)) ++left;
   EXPECT_NEAR(left, 50 + (800 - 368) / 2, 2);
+  EXPECT_EQ(view.drawsOnGpu(), forced.gpu());
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, PlayerShape, kPaths, [](const auto& info) { return info.param; });
 
 TEST_F(PlayerTest, StripButtonsAndKeysPauseStopPlayAndMute) {
   tv::PlayerComponent player(options());
