@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Playing a channel from the panel and a typed address, through real clicks and typing.
 source "$(dirname "$0")/lib.sh"
-export QT_LOGGING_RULES="telvane.player.info=true"
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:+$QT_LOGGING_RULES;}telvane.player.info=true"
 start_server
 start_telvane
 
