@@ -10,6 +10,7 @@
 #include "playback/playlist/address_opener.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/open_causes.h"
+#include "playback/source/adaptive_source.h"
 #include "playback/video/format_guess.h"
 #include "support/timing/timing.h"
 #include "support/wire/wire_url.h"
@@ -154,6 +155,19 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
         engine_->playStream(std::move(opened.stream), cancel, opened.demux, opened.avformat, ticket);
         break;
       }
+      case OpenedAddress::Kind::Manifest: {
+        // HLS and DASH reach libvlc as one MPEG-TS stream: it never sees a manifest.
+        AdaptiveSource source =
+            openAdaptive(opened.manifest, std::move(opened.stream), *opener_, cancel, pictureHeight_);
+        if (ticket != latestTicket_) return;
+        if (!source.stream) {
+          report(ticket, [this, ticket, failure = source.failure] { session_.onError(ticket, failure); });
+          break;
+        }
+        report(ticket, [this, ticket] { session_.onBodyLength(ticket, false); });
+        engine_->playStream(std::move(source.stream), cancel, "ts", {}, ticket);
+        break;
+      }
       case OpenedAddress::Kind::Entries:
         report(ticket, [this, ticket, entries = std::move(opened.entries)] { takeEntries(ticket, entries); });
         break;
@@ -179,6 +193,8 @@ void PlayerComponent::takeEntries(std::uint64_t ticket, const std::vector<std::s
   }
   session_.onEntries(ticket, entries);
 }
+
+void PlayerComponent::setPictureHeight(int devicePixels) { pictureHeight_->store(std::max(0, devicePixels)); }
 
 void PlayerComponent::stopInput() {
   latestTicket_ = 0;

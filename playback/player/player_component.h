@@ -66,6 +66,9 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void setMuted(bool muted);
   void setVolume(int volume);  // clamped to 0..100
   void seek(double fraction);  // 0..1 of the length; only while there is a position bar
+  // The height the picture is shown at, in device pixels: an adaptive
+  // stream plays the variant that fits it. Any thread.
+  void setPictureHeight(int devicePixels);
   // For the desktop's media controls: play() resumes a pause or opens the
   // address again after a stop; pause() pauses what plays. Otherwise nothing.
   void play();
@@ -131,6 +134,7 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   std::unique_ptr<SerialWorker> worker_;        // declared last among the libvlc side: destroyed first
   std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
   std::atomic<bool> framePending_{false};
+  std::shared_ptr<std::atomic<int>> pictureHeight_ = std::make_shared<std::atomic<int>>(0);
 
   std::uint64_t ticket_ = 0;                      // the input open now, as the session numbered it
   AddressOrigin origin_ = AddressOrigin::Server;  // of the address given to setURL

@@ -112,6 +112,13 @@ OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
 
   const std::string_view head = stream.peek(kSniffBytes);
   if (cancel->cancelled()) return failed("stopped");
+  if (const ManifestKind manifest = sniffManifest(head); manifest != ManifestKind::None) {
+    OpenedAddress o;
+    o.kind = OpenedAddress::Kind::Manifest;
+    o.manifest = manifest;
+    o.stream = std::move(opened.stream);
+    return o;
+  }
   const MediaFormat format = sniffMedia(head, stream.ended());
   if (format.verdict == MediaFormat::Verdict::Media) {
     OpenedAddress o;

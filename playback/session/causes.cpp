@@ -36,6 +36,7 @@ constexpr std::array kCauseWords = {
              true},
     CauseRow{Cause::RedirectToFile, "the server redirected to a local file; not played", true},
     CauseRow{Cause::RedirectRefused, "the server redirected to an address this player does not open; not played", true},
+    CauseRow{Cause::Protected, "this channel is protected (DRM); not played", true},
     CauseRow{Cause::BadAddress, "the address is not valid"},
     CauseRow{Cause::NoEngine, "the video library did not start"},
     CauseRow{Cause::CannotOpen, "the address could not be opened"},

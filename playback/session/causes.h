@@ -30,6 +30,7 @@ enum class Cause : std::uint8_t {
   Unchecked,          // trust rule: a network address whose redirects cannot be checked (mmsh)
   RedirectToFile,     // trust rule: the server redirected to a local file
   RedirectRefused,    // trust rule: the server redirected to any other address the rule refuses
+  Protected,          // the media is protected (DRM): SAMPLE-AES, a key format of its own, ContentProtection
   BadAddress,         // the engine would not take the address
   NoEngine,           // the video library did not start
   CannotOpen,         // an error the log did not explain
