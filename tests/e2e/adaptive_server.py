@@ -5,9 +5,9 @@
                        [--throttle PREFIX=BYTES_PER_SECOND ...]
 
 Serves the files under ROOT (made by make-adaptive.sh, plus what a test
-writes there), with byte ranges. /live/index.m3u8 is a live playlist: a
-window of four of ROOT/live's 1 s segments that moves on by one each second
-from the server's start. ROUTES.json maps a path to {"redirect": URL}. A
+writes there), with byte ranges. FOLDER/live.m3u8 is a live playlist: a
+window of four of FOLDER's 1 s segments (segN.ts) that moves on by one each
+second from the server's start, and stays at the last ones. ROUTES.json maps a path to {"redirect": URL}. A
 throttled prefix is sent at that rate. Every request is logged as
 "METHOD PATH" before the answer. Binds 127.0.0.1 only.
 """
@@ -49,10 +49,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
-        if path == "/live/index.m3u8":
-            return self.send_body(self.live_playlist(), TYPES[".m3u8"], path)
-        file = os.path.realpath(os.path.join(Handler.root, path.lstrip("/")))
-        if not file.startswith(os.path.realpath(Handler.root)) or not os.path.isfile(file):
+        if path.endswith("/live.m3u8"):
+            folder = os.path.normpath(os.path.join(Handler.root, os.path.dirname(path).lstrip("/")))
+            return self.send_body(self.live_playlist(folder), TYPES[".m3u8"], path)
+        file = os.path.normpath(os.path.join(Handler.root, path.lstrip("/")))
+        if not file.startswith(os.path.normpath(Handler.root) + os.sep) or not os.path.isfile(file):
             self.send_response(404)
             self.send_header("Content-Length", "0")
             self.end_headers()
@@ -61,8 +62,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             data = f.read()
         self.send_body(data, TYPES.get(os.path.splitext(file)[1], "application/octet-stream"), path)
 
-    def live_playlist(self):
-        first = int(time.monotonic() - Handler.started)
+    def live_playlist(self, folder):
+        count = sum(1 for f in os.listdir(folder) if re.fullmatch(r"seg\d+\.ts", f)) if os.path.isdir(folder) else 0
+        first = max(0, min(int(time.monotonic() - Handler.started), count - LIVE_WINDOW))
         lines = ["#EXTM3U", "#EXT-X-VERSION:3", "#EXT-X-TARGETDURATION:1", f"#EXT-X-MEDIA-SEQUENCE:{first}"]
         for n in range(first, first + LIVE_WINDOW):
             lines += ["#EXTINF:1.000000,", f"seg{n}.ts"]

@@ -3,11 +3,12 @@
 # MPEG-TS and fMP4 segments, AES-128, byte ranges, a master playlist of three
 # variants each in a solid colour of its own (180p red, 360p green, 720p blue),
 # separate audio, a DASH manifest, and 1 s segments for a live window that
-# the fixture server slides with the clock. Made once per folder.
+# the fixture server slides with the clock. Every other stream has a colour of
+# its own too, so that a screenshot tells which one plays. Made once per folder.
 #   make-adaptive.sh OUT
 set -euo pipefail
 out=$1
-stamp=$out/.made-v1
+stamp=$out/.made-v3
 [ -f "$stamp" ] && exit 0
 rm -rf "$out"
 mkdir -p "$out"/{ts,fmp4,aes,range,master,audio,dash,live}
@@ -20,25 +21,27 @@ vod="-f hls -hls_time 1 -hls_playlist_type vod"
 
 # shellcheck disable=SC2086
 {
-  ff $(colour green 320x240) $tone -t 4 $x264 -c:a aac $vod -hls_segment_filename ts/seg%d.ts ts/index.m3u8
-  ff $(colour green 320x240) $tone -t 4 $x264 -c:a aac $vod -hls_segment_type fmp4 -hls_fmp4_init_filename init.mp4 \
+  ff $(colour green 320x240) $tone -t 8 $x264 -c:a aac $vod -hls_segment_filename ts/seg%d.ts ts/index.m3u8
+  ff $(colour yellow 320x240) $tone -t 8 $x264 -c:a aac $vod -hls_segment_type fmp4 -hls_fmp4_init_filename init.mp4 \
     -hls_segment_filename fmp4/seg%d.m4s fmp4/index.m3u8
   head -c 16 /dev/urandom >aes/key.bin
   printf 'key.bin\n%s\n' "$out/aes/key.bin" >aes/keyinfo
-  ff $(colour green 320x240) $tone -t 4 $x264 -c:a aac $vod -hls_key_info_file aes/keyinfo \
+  ff $(colour magenta 320x240) $tone -t 8 $x264 -c:a aac $vod -hls_key_info_file aes/keyinfo \
     -hls_segment_filename aes/seg%d.ts aes/index.m3u8
   rm aes/keyinfo
-  ff $(colour green 320x240) $tone -t 4 $x264 -c:a aac $vod -hls_flags single_file range/index.m3u8
+  ff $(colour cyan 320x240) $tone -t 8 $x264 -c:a aac $vod -hls_flags single_file range/index.m3u8
   # Three variants of one picture, each its own colour, so that a screenshot names the one playing.
-  ff $(colour red 320x180) $(colour green 640x360) $(colour blue 1280x720) -t 30 \
+  ff $(colour red 320x180) $(colour green 640x360) $(colour blue 1280x720) -t 90 \
     -map 0:v -map 1:v -map 2:v $x264 -b:v:0 150k -b:v:1 600k -b:v:2 2000k $vod -master_pl_name master.m3u8 -var_stream_map "v:0 v:1 v:2" \
     -hls_segment_filename 'master/v%v/seg%d.ts' 'master/v%v/index.m3u8'
-  ff $(colour green 320x240) $tone -t 4 -map 0:v -map 1:a $x264 -c:a aac $vod -master_pl_name master.m3u8 \
+  # The same variants live (the fixture server slides each one's window).
+  sed 's|/index.m3u8|/live.m3u8|' master/master.m3u8 >master/live-master.m3u8
+  ff $(colour white 320x240) $tone -t 8 -map 0:v -map 1:a $x264 -c:a aac $vod -master_pl_name master.m3u8 \
     -var_stream_map "v:0,agroup:aud a:0,agroup:aud,default:yes" \
     -hls_segment_filename 'audio/s%v/seg%d.ts' 'audio/s%v/index.m3u8'
-  ff $(colour green 320x240) $tone -t 4 $x264 -c:a aac -f dash -seg_duration 1 -use_template 1 -use_timeline 1 \
+  ff $(colour orange 320x240) $tone -t 8 $x264 -c:a aac -f dash -seg_duration 1 -use_template 1 -use_timeline 1 \
     dash/manifest.mpd
-  ff $(colour green 320x240) $tone -t 90 $x264 -c:a aac -f hls -hls_time 1 -hls_list_size 0 \
+  ff $(colour gray 320x240) $tone -t 90 $x264 -c:a aac -f hls -hls_time 1 -hls_list_size 0 \
     -hls_segment_filename live/seg%d.ts live/all.m3u8
 }
 touch "$stamp"

@@ -186,7 +186,7 @@ TEST_F(AdaptiveSourceTest, SteppingUpFollowsThePictureHeight) {
   const Remuxed r = demux(bytes, fs::temp_directory_path() / "telvane-step.ts");
   EXPECT_GT(tallerSegments(), 3);
   EXPECT_EQ(source.stream->error(), "");
-  EXPECT_GE(r.videoPackets, 30 * 25 - 5) << "the switch lost pictures";
+  EXPECT_GE(r.videoPackets, 90 * 25 - 5) << "the switch lost pictures";
 }
 
 struct TrustCase {
