@@ -11,6 +11,7 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
+#include "playback/source/dash_session.h"
 #include "playback/source/hls_variants.h"
 #include "playback/source/source_bounds.h"
 #include "playback/source/variant_choice.h"
@@ -22,7 +23,7 @@ namespace {
 
 // The demultiplexers a manifest and its segments may be read by; the
 // library's others (and its own protocols) are never asked.
-constexpr const char* kFormats = "hls,dash,mpegts,mov,aac,mp3,ac3,eac3";
+constexpr const char* kFormats = "hls,mpegts,mov,aac,mp3,ac3,eac3";
 constexpr int kOutBufferBytes = 64 * 1024;
 constexpr std::int64_t kAnalyzeMicroseconds = 500000;
 // A jump in time larger than this is a discontinuity: the output goes on
@@ -53,8 +54,22 @@ class RemuxStream : public RemoteStream {
   }
 
   Failure open(std::unique_ptr<RemoteStream> manifest, ManifestKind kind) {
-    if (kind == ManifestKind::Hls) declared_ = readHlsVariants(manifest->peek(kSourceBounds.manifestBytes));
-    manifestPb_ = io_->wrapManifest(std::move(manifest), kind);
+    std::string url = address_;
+    if (kind == ManifestKind::Dash) {
+      // The MPD becomes HLS playlists of our own making, read by the same segment reader.
+      if (!io_->checkManifest(*manifest, kind)) return io_->failure();
+      dash_ = std::make_unique<DashSession>(*io_, address_, std::string(manifest->peek(kSourceBounds.manifestBytes)));
+      Failure failure;
+      std::optional<std::string> master = dash_->master(failure);
+      if (!master) return failure;
+      declared_ = readHlsVariants(*master);
+      io_->serveMade(std::string(DashSession::kPrefix), [this](const std::string& a) { return dash_->serve(a); });
+      manifestPb_ = io_->wrapText(std::move(*master));
+      url = std::string(DashSession::kPrefix) + "master.m3u8";
+    } else {
+      declared_ = readHlsVariants(manifest->peek(kSourceBounds.manifestBytes));
+      manifestPb_ = io_->wrapManifest(std::move(manifest), kind);
+    }
     if (!manifestPb_) return io_->failure();
     in_ = avformat_alloc_context();
     packet_ = av_packet_alloc();
@@ -67,8 +82,7 @@ class RemuxStream : public RemoteStream {
     // Our streams are not the library's own HTTP connections: it may not reuse them.
     av_dict_set(&options, "http_persistent", "0", 0);
     av_dict_set(&options, "http_multiple", "0", 0);
-    const AVInputFormat* format = av_find_input_format(kind == ManifestKind::Dash ? "dash" : "hls");
-    const int rc = avformat_open_input(&in_, address_.c_str(), format, &options);
+    const int rc = avformat_open_input(&in_, url.c_str(), av_find_input_format("hls"), &options);
     av_dict_free(&options);
     if (rc < 0) {
       in_ = nullptr;  // freed by the library
@@ -284,6 +298,7 @@ class RemuxStream : public RemoteStream {
   }
 
   std::unique_ptr<VettedIo> io_;
+  std::unique_ptr<DashSession> dash_;  // for a DASH channel
   std::string address_;
   std::shared_ptr<const std::atomic<int>> height_;
   AVIOContext* manifestPb_ = nullptr;

@@ -70,6 +70,32 @@ std::int64_t dictInt(AVDictionary* options, const char* key, std::int64_t fallba
   return end && *end == '\0' ? v : fallback;
 }
 
+// A body held in memory, read like a fetched one.
+class TextStream : public RemoteStream {
+ public:
+  TextStream(std::string address, std::string text) : address_(std::move(address)), text_(std::move(text)) {}
+  const std::string& address() const override { return address_; }
+  std::optional<std::uint64_t> size() const override { return text_.size(); }
+  std::ptrdiff_t read(char* buffer, std::size_t length) override {
+    const std::size_t n = std::min(length, text_.size() - at_);
+    std::memcpy(buffer, text_.data() + at_, n);
+    at_ += n;
+    return std::ptrdiff_t(n);
+  }
+  std::string_view peek(std::size_t length) override { return std::string_view(text_).substr(at_, length); }
+  bool ended() const override { return true; }
+  bool seek(std::uint64_t offset) override {
+    if (offset > text_.size()) return false;
+    at_ = std::size_t(offset);
+    return true;
+  }
+  std::string error() const override { return {}; }
+
+ private:
+  std::string address_, text_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
 
 // One address opened for libavformat: the vetted stream, read within its
@@ -266,6 +292,13 @@ int VettedIo::open(AVIOContext** pb, const std::string& url, AVDictionary** opti
       address.erase(0, prefix.size());
       encrypted = true;
     }
+  if (!madePrefix_.empty() && address.starts_with(madePrefix_)) {
+    std::optional<std::string> text = serveMade_(address);
+    if (!text) return AVERROR(ENOENT);
+    *pb = contextFor(new VettedInput(*this, std::make_unique<TextStream>(address, std::move(*text)), 0,
+                                     kSourceBounds.manifestBytes));
+    return *pb ? 0 : AVERROR(ENOMEM);
+  }
   const StreamAddress vetted = vetServerAddress(address);
   if (vetted.route != StreamRoute::Fetch) {
     fail({vetted.route == StreamRoute::Refused ? refusalCause(vetted.refusal) : Cause::NotAStream});
@@ -312,6 +345,34 @@ int VettedIo::open(AVIOContext** pb, const std::string& url, AVDictionary** opti
   }
   *pb = contextFor(input);
   return *pb ? 0 : AVERROR(ENOMEM);
+}
+
+AVIOContext* VettedIo::wrapText(std::string text) {
+  return contextFor(new VettedInput(*this, std::make_unique<TextStream>(std::string(), std::move(text)), 0,
+                                    kSourceBounds.manifestBytes));
+}
+
+void VettedIo::serveMade(std::string prefix, std::function<std::optional<std::string>(const std::string&)> serve) {
+  madePrefix_ = std::move(prefix);
+  serveMade_ = std::move(serve);
+}
+
+std::optional<std::string> VettedIo::fetchManifest(const std::string& address, ManifestKind kind) {
+  const StreamAddress vetted = vetServerAddress(address);
+  if (vetted.route != StreamRoute::Fetch) {
+    fail({vetted.route == StreamRoute::Refused ? refusalCause(vetted.refusal) : Cause::NotAStream});
+    return std::nullopt;
+  }
+  waitForReload(vetted.address);
+  if (cancel_->cancelled()) return std::nullopt;
+  OpenedStream opened = opener_.open(vetted.address, cancel_);
+  manifestFetched_[vetted.address] = std::chrono::steady_clock::now();
+  if (!opened.stream) {
+    fail(opened.redirect.empty() ? classifyOpenFailure(opened.error) : Failure{Cause::NotAStream});
+    return std::nullopt;
+  }
+  if (!checkManifest(*opened.stream, kind)) return std::nullopt;
+  return std::string(opened.stream->peek(kSourceBounds.manifestBytes));
 }
 
 AVIOContext* VettedIo::wrapManifest(std::unique_ptr<RemoteStream> stream, ManifestKind kind) {

@@ -11,8 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "playback/playlist/manifest_sniff.h"
@@ -36,7 +38,18 @@ class VettedIo {
   // A reading context over a stream already open (the first manifest), after
   // the manifest checks; null with failure() set when they fail.
   AVIOContext* wrapManifest(std::unique_ptr<RemoteStream> stream, ManifestKind kind);
+  // The manifest checks on a fetched body: size, entries, protection.
+  bool checkManifest(RemoteStream& stream, ManifestKind kind);
+  // A reading context over text made here (a playlist written for a DASH manifest).
+  AVIOContext* wrapText(std::string text);
   static void close(AVIOContext* pb);
+
+  // Addresses under `prefix` are answered by `serve` (text made here), never
+  // fetched; an address it has no answer for fails.
+  void serveMade(std::string prefix, std::function<std::optional<std::string>(const std::string&)> serve);
+  // A manifest's whole body, fetched through the vetted opener and checked
+  // like every manifest; nothing when it failed (failure() says why).
+  std::optional<std::string> fetchManifest(const std::string& address, ManifestKind kind);
 
   // The first thing refused or failed, typed; Cause::None while all went well.
   const Failure& failure() const { return failure_; }
@@ -48,8 +61,6 @@ class VettedIo {
   static int onClose(AVFormatContext* s, AVIOContext* pb);
   static int onInterrupt(void* self);
   int open(AVIOContext** pb, const std::string& url, AVDictionary** options);
-  // The manifest checks on a fetched body that is a manifest: size, entries, protection.
-  bool checkManifest(RemoteStream& stream, ManifestKind kind);
   void waitForReload(const std::string& url);
   void fail(Failure failure);
 
@@ -57,6 +68,8 @@ class VettedIo {
   std::shared_ptr<Cancellation> cancel_;
   Failure failure_;
   std::map<std::string, std::chrono::steady_clock::time_point> manifestFetched_;
+  std::string madePrefix_;
+  std::function<std::optional<std::string>(const std::string&)> serveMade_;
   std::atomic<std::uint64_t> bytes_{0};
   std::atomic<std::int64_t> busyNs_{0};
   friend class VettedInput;

@@ -133,7 +133,8 @@ TEST_F(AdaptiveSourceTest, EachFormPlaysThroughAsTransportStream) {
        {PlayCase{"ts", "/ts/index.m3u8", K::Hls, true}, PlayCase{"fmp4", "/fmp4/index.m3u8", K::Hls, true},
         PlayCase{"aes-128", "/aes/index.m3u8", K::Hls, true},
         PlayCase{"byte ranges", "/range/index.m3u8", K::Hls, true},
-        PlayCase{"separate audio", "/audio/master.m3u8", K::Hls, true}}) {
+        PlayCase{"separate audio", "/audio/master.m3u8", K::Hls, true},
+        PlayCase{"dash", "/dash/manifest.mpd", K::Dash, true}}) {
     SCOPED_TRACE(c.name);
     tv::AdaptiveSource source = open(c.path, c.kind);
     ASSERT_TRUE(source.stream) << tv::describe(source.failure);
@@ -221,6 +222,7 @@ TEST_F(AdaptiveSourceTest, AddressesInManifestsPassTheTrustRule) {
                      C::LocalFile},
            TrustCase{"redirect", "/trust/redirect.m3u8", "#EXTINF:1,\n/redirect/seg0.ts\n#EXT-X-ENDLIST\n", K::Hls,
                      C::RedirectToFile},
+           TrustCase{"base url", "/trust/base.mpd", "", K::Dash, C::LocalFile},
        }) {
     SCOPED_TRACE(c.name);
     std::string text = c.kind == K::Dash ? mpd : media + c.manifest;
