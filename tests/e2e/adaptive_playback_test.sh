@@ -16,7 +16,8 @@ rows="0|master|/master/live-master.m3u8|008000
 1|fmp4|/fmp4/index.m3u8|ffff00
 2|aes|/aes/index.m3u8|ff00ff
 3|range|/range/index.m3u8|00ffff
-4|audio|/audio/master.m3u8|ffffff"
+4|audio|/audio/master.m3u8|ffffff
+5|dash|/dash/manifest.mpd|ffa500"
 : >"$WWW/tesmo/list.txt"
 while IFS='|' read -r _ name path _; do
   asx "$name" "$path"

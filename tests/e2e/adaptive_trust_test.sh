@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every address an HLS manifest names passes the trust rule: a segment, a
-# key, an init map, a variant and a segment's redirect that name a local file
-# are not opened, and the status says why; protected media is refused in
+# Every address a manifest names passes the trust rule: a segment, a key, an
+# init map, a variant, a segment's redirect and a DASH BaseURL that name a
+# local file are not opened, and the status says why; protected media is refused in
 # plain words. The planted file is watched with inotify and the program with
 # strace. A channel that plays comes after them all: the refusals stopped only
 # what needed the refused address.
@@ -37,6 +37,7 @@ m3u8 drm "#EXT-X-KEY:METHOD=SAMPLE-AES,URI=\"skd://key\",KEYFORMAT=\"com.example
 ../ts/seg0.ts
 #EXT-X-ENDLIST"
 printf '#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\nfile://%s\n' "$SECRET" >"$WWW/trust/variant.m3u8"
+printf '<?xml version="1.0"?><MPD xmlns="urn:mpeg:dash:schema:mpd:2011" type="static" mediaPresentationDuration="PT4S"><BaseURL>file://%s</BaseURL><Period><AdaptationSet mimeType="video/mp4"><SegmentTemplate duration="1" media="s$Number$.m4s"/><Representation id="v" bandwidth="1" height="240"/></AdaptationSet></Period></MPD>\n' "$SECRET" >"$WWW/trust/base.mpd"
 printf '{"/bounce/seg0.ts": {"redirect": "file://%s"}}\n' "$SECRET" >"$TMP/routes.json"
 
 local_file="Cannot play: this playlist points to a local file; not played"
@@ -45,10 +46,13 @@ rows="0|segment|$local_file
 2|map|$local_file
 3|variant|$local_file
 4|redirect|Cannot play: the server redirected to a local file; not played
-5|drm|Cannot play: this channel is protected (DRM); not played"
+5|drm|Cannot play: this channel is protected (DRM); not played
+6|base|$local_file"
 : >"$WWW/tesmo/list.txt"
 while IFS='|' read -r _ name _; do
-  printf '<asx version="3.0"><entry><ref href="%s/trust/%s.m3u8"/></entry></asx>' "$base" "$name" \
+  ext=m3u8
+  [ "$name" = base ] && ext=mpd
+  printf '<asx version="3.0"><entry><ref href="%s/trust/%s.%s"/></entry></asx>' "$base" "$name" "$ext" \
     >"$WWW/tesmo/norvelasx/$name.asx"
   printf '%s\r\n' "$name" >>"$WWW/tesmo/list.txt"
 done <<<"$rows"
@@ -80,7 +84,7 @@ settle
 while IFS='|' read -r row name why; do
   before=$(log_lines)
   play_row "$row"
-  wait_for 15 server_saw "GET /trust/$name.m3u8" || fail "$name: the manifest was not requested"
+  wait_for 15 server_saw "GET /trust/$name." || fail "$name: the manifest was not requested"
   wait_for 20 status_after "$before" "$why" || fail "$name: the status does not say '$why'"
   alive || fail "$name: the program ended"
   echo "ok: $name"
@@ -89,7 +93,7 @@ server_saw "GET /bounce/seg0.ts" || fail "redirect: the segment was not requeste
 ! server_saw "GET /ts/seg0.ts" || fail "drm: a segment of the protected channel was fetched"
 
 before=$(log_lines)
-play_row 6
+play_row 7
 wait_for 20 status_after "$before" "Playing" || fail "the channel after the refusals does not play"
 green() { shot >/dev/null; near "$(pixel 270 200)" 008000 60; }
 wait_for 15 green || fail "the channel after the refusals shows no picture (pixel $(pixel 270 200))"
