@@ -317,6 +317,12 @@ struct Timing {
   double now, availabilityStart, periodStart, periodSeconds, windowSeconds;
 };
 
+// A count from a server's numbers: never negative, never past what a list may hold.
+std::uint64_t wholeCount(double x) {
+  if (!(x > 0)) return 0;
+  return x >= 1e12 ? std::uint64_t(1e12) : std::uint64_t(x);
+}
+
 void fillFromTemplate(DashTrack& track, const Segmenting& seg, const std::string& base, std::string_view id,
                       const Timing& t) {
   const double timescale = std::max(1.0, decimal(seg.attr("timescale"), 1));
@@ -346,7 +352,7 @@ void fillFromTemplate(DashTrack& track, const Segmenting& seg, const std::string
               until = double(*nt);
               break;
             }
-        repeat = std::max<std::int64_t>(0, std::int64_t(std::ceil((until - double(time)) / double(d))) - 1);
+        repeat = std::max<std::int64_t>(0, std::int64_t(wholeCount(std::ceil((until - double(time)) / double(d)))) - 1);
       }
       for (std::int64_t r = 0; r <= repeat && all.size() < 100000; ++r, ++n, time += d)
         all.push_back({resolveAddress(base, expand(media, id, track.bandwidth, n, time)), double(d) / timescale, {}});
@@ -360,16 +366,16 @@ void fillFromTemplate(DashTrack& track, const Segmenting& seg, const std::string
       // The live edge: the last segment wholly available now.
       const double elapsed = t.now - t.availabilityStart - t.periodStart;
       if (elapsed < seconds) return;
-      const std::uint64_t available = std::uint64_t(elapsed / seconds);
-      count = std::min<std::uint64_t>(available, std::uint64_t(std::ceil(t.windowSeconds / seconds)));
+      const std::uint64_t available = wholeCount(elapsed / seconds);
+      count = std::min<std::uint64_t>(available, wholeCount(std::ceil(t.windowSeconds / seconds)));
       first = available - count;
     } else {
-      count = std::uint64_t(std::ceil(t.periodSeconds / seconds - 1e-9));
+      count = wholeCount(std::ceil(t.periodSeconds / seconds - 1e-9));
     }
     count = std::min<std::uint64_t>(count, 100000);
     firstNumber = start + first;
     for (std::uint64_t k = first; k < first + count; ++k)
-      all.push_back({resolveAddress(base, expand(media, id, track.bandwidth, start + k, std::uint64_t(double(k) * d))),
+      all.push_back({resolveAddress(base, expand(media, id, track.bandwidth, start + k, wholeCount(double(k) * d))),
                      seconds,
                      {}});
   }
@@ -531,8 +537,9 @@ std::string dashMediaPlaylist(const DashPresentation& p, std::size_t track) {
   const DashTrack& t = p.tracks[track];
   double longest = 1;
   for (const DashSegment& s : t.segments) longest = std::max(longest, s.seconds);
-  std::string out = "#EXTM3U\n#EXT-X-VERSION:6\n#EXT-X-TARGETDURATION:" + std::to_string(int(std::ceil(longest))) +
-                    "\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(t.firstNumber) + "\n";
+  std::string out =
+      "#EXTM3U\n#EXT-X-VERSION:6\n#EXT-X-TARGETDURATION:" + std::to_string(int(std::ceil(std::min(longest, 86400.0)))) +
+      "\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(t.firstNumber) + "\n";
   if (!p.dynamic) out += "#EXT-X-PLAYLIST-TYPE:VOD\n";
   if (!t.init.empty()) {
     out += "#EXT-X-MAP:URI=\"" + attributeText(t.init) + "\"";
