@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kIoBufferBytes = 32 * 1024;
 constexpr std::size_t kAesBlock = 16;
+// Fetches smaller than this (playlists, keys) say little about the link.
+constexpr std::uint64_t kSampleBytes = 4096;
 
 Cause refusalCause(Refusal refusal) {
   switch (refusal) {
@@ -106,6 +108,7 @@ class VettedInput {
       : io_(io), stream_(std::move(stream)), start_(start), limit_(limit) {}
   ~VettedInput() {
     if (aes_) av_free(aes_);
+    io_.sample(read_, busyNs_);
   }
 
   bool setKey(const unsigned char (&key)[kAesBlock], const unsigned char (&iv)[kAesBlock]) {
@@ -158,12 +161,10 @@ class VettedInput {
     const std::size_t want = std::min<std::uint64_t>(std::uint64_t(size), limit_ - read_);
     const auto began = std::chrono::steady_clock::now();
     const std::ptrdiff_t n = stream_->read(reinterpret_cast<char*>(buffer), want);
-    io_.busyNs_ +=
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count();
+    busyNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count();
     if (n == 0) return AVERROR_EOF;
     if (n < 0) return io_.cancel_->cancelled() ? AVERROR_EXIT : AVERROR(EIO);
     read_ += std::uint64_t(n);
-    io_.bytes_ += std::uint64_t(n);
     return int(n);
   }
 
@@ -188,6 +189,7 @@ class VettedInput {
   VettedIo& io_;
   std::unique_ptr<RemoteStream> stream_;
   std::uint64_t start_, limit_, read_ = 0;
+  std::int64_t busyNs_ = 0;  // spent waiting for the network
   AVAES* aes_ = nullptr;
   unsigned char iv_[kAesBlock] = {};
   std::string cipher_, plain_;
@@ -250,9 +252,16 @@ void VettedIo::fail(Failure failure) {
   if (failure_.cause == Cause::None) failure_ = std::move(failure);
 }
 
-std::int64_t VettedIo::throughput() const {
-  const std::int64_t ns = busyNs_.load();
-  return ns > 0 ? std::int64_t(double(bytes_.load()) * 8e9 / double(ns)) : 0;
+std::int64_t VettedIo::throughput() const { return throughput_.load(); }
+
+// Each fetch of some size is one sample. A slower one counts at once (the
+// next segment must not stall too); a faster one is weighed half against what
+// came before, so that one lucky fetch does not step up.
+void VettedIo::sample(std::uint64_t bytes, std::int64_t busyNs) {
+  if (bytes < kSampleBytes || busyNs <= 0) return;
+  const auto rate = std::int64_t(double(bytes) * 8e9 / double(busyNs));
+  const std::int64_t was = throughput_.load();
+  throughput_.store(was <= 0 || rate < was ? rate : (was + rate) / 2);
 }
 
 // A server that asks for reloads faster than the bound (a target duration of

@@ -53,7 +53,7 @@ class VettedIo {
 
   // The first thing refused or failed, typed; Cause::None while all went well.
   const Failure& failure() const { return failure_; }
-  // Bits per second measured over what the fetches carried so far; 0 before.
+  // Bits per second the recent fetches came at; 0 before any.
   std::int64_t throughput() const;
 
  private:
@@ -63,6 +63,7 @@ class VettedIo {
   int open(AVIOContext** pb, const std::string& url, AVDictionary** options);
   void waitForReload(const std::string& url);
   void fail(Failure failure);
+  void sample(std::uint64_t bytes, std::int64_t busyNs);
 
   StreamOpener& opener_;
   std::shared_ptr<Cancellation> cancel_;
@@ -70,8 +71,7 @@ class VettedIo {
   std::map<std::string, std::chrono::steady_clock::time_point> manifestFetched_;
   std::string madePrefix_;
   std::function<std::optional<std::string>(const std::string&)> serveMade_;
-  std::atomic<std::uint64_t> bytes_{0};
-  std::atomic<std::int64_t> busyNs_{0};
+  std::atomic<std::int64_t> throughput_{0};
   friend class VettedInput;
 };
 

@@ -2,13 +2,13 @@
 """The fixture server for adaptive streams (HLS, DASH), for the tests.
 
     adaptive_server.py --port 8470 --log FILE ROOT [--routes ROUTES.json]
-                       [--throttle PREFIX=BYTES_PER_SECOND ...]
+                       [--throttle PREFIX=BYTES_PER_SECOND[@AFTER_SECONDS] ...]
 
 Serves the files under ROOT (made by make-adaptive.sh, plus what a test
 writes there), with byte ranges. FOLDER/live.m3u8 is a live playlist: a
 window of four of FOLDER's 1 s segments (segN.ts) that moves on by one each
 second from the server's start, and stays at the last ones. ROUTES.json maps a path to {"redirect": URL}. A
-throttled prefix is sent at that rate. Every request is logged as
+throttled prefix is sent at that rate (from AFTER_SECONDS after the start on). Every request is logged as
 "METHOD PATH" before the answer. Binds 127.0.0.1 only.
 """
 import argparse
@@ -83,7 +83,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if status == 206:
             self.send_header("Content-Range", f"bytes {start}-{end - 1}/{len(data)}")
         self.end_headers()
-        rate = next((r for prefix, r in Handler.throttles if path.startswith(prefix)), None)
+        elapsed = time.monotonic() - Handler.started
+        rate = next((r for prefix, r, after in Handler.throttles if path.startswith(prefix) and elapsed >= after), None)
         body = data[start:end]
         try:
             if rate is None:
@@ -112,7 +113,8 @@ def main():
             Handler.routes = json.load(f)
     for t in args.throttle:
         prefix, rate = t.rsplit("=", 1)
-        Handler.throttles.append((prefix, int(rate)))
+        rate, _, after = rate.partition("@")
+        Handler.throttles.append((prefix, int(rate), float(after or 0)))
     Handler.log_file = open(args.log, "a", encoding="utf-8")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
