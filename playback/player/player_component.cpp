@@ -11,6 +11,7 @@
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/open_causes.h"
 #include "playback/source/adaptive_source.h"
+#include "playback/source/radio_source.h"
 #include "playback/video/format_guess.h"
 #include "support/timing/timing.h"
 #include "support/wire/wire_url.h"
@@ -99,6 +100,7 @@ void PlayerComponent::rearm() {
 
 void PlayerComponent::setURL(const std::string& url, AddressOrigin origin) {
   timingPoint("url-set");
+  stationTitle_.clear();
   origin_ = origin;
   freshAddress_ = true;
   pictureSize_ = {};
@@ -152,6 +154,11 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
         // closes, or chunked, is a live stream.
         const bool known = opened.stream->size().has_value();
         report(ticket, [this, ticket, known] { session_.onBodyLength(ticket, known); });
+        // A station's titles come between blocks of its sound: taken out here, shown in the status.
+        if (opened.stream->icyMetaInterval())
+          opened.stream = openRadio(std::move(opened.stream), [this, ticket](const std::string& title) {
+            report(ticket, [this, title] { showStationTitle(title); });
+          });
         engine_->playStream(std::move(opened.stream), cancel, opened.demux, opened.avformat, ticket);
         break;
       }
@@ -208,13 +215,14 @@ void PlayerComponent::stopInput() {
 // new text, but not each buffering percent.
 void PlayerComponent::showStatus(const SessionStatus& status) {
   // Each new text on the player's log category (off unless asked for): the tests read it.
-  if (lcPlayer().isInfoEnabled() && status.text != loggedStatus_) qCInfo(lcPlayer, "status %s", status.text.c_str());
-  loggedStatus_ = status.text;
+  const std::string text = shownStatus(status);
+  if (lcPlayer().isInfoEnabled() && text != loggedStatus_) qCInfo(lcPlayer, "status %s", text.c_str());
+  loggedStatus_ = text;
   emit repaintNeeded();
   const bool percentOnly = status.state == SessionState::Buffering && shownState_ == SessionState::Buffering;
-  if (status.state == shownState_ && (percentOnly || status.text == shownText_)) return;
+  if (status.state == shownState_ && (percentOnly || text == shownText_)) return;
   shownState_ = status.state;
-  shownText_ = status.text;
+  shownText_ = text;
   emit statusChanged();
 }
 
@@ -309,7 +317,18 @@ void PlayerComponent::learnPictureSize() {
   });
 }
 
-QString PlayerComponent::statusText() const { return QString::fromStdString(session_.status().text); }
+QString PlayerComponent::statusText() const { return QString::fromStdString(shownStatus(session_.status())); }
+
+// While a station plays, its current title follows the state: "Playing — Artist - Song".
+std::string PlayerComponent::shownStatus(const SessionStatus& status) const {
+  if (stationTitle_.empty() || status.state != SessionState::Playing) return status.text;
+  return status.text + " — " + stationTitle_;
+}
+
+void PlayerComponent::showStationTitle(const std::string& title) {
+  stationTitle_ = title;
+  showStatus(session_.status());
+}
 
 QSize PlayerComponent::pictureSize(const FrameBuffer::Picture& frame) const {
   if (pictureSize_.isValid()) return pictureSize_;

@@ -77,7 +77,8 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   State state() const { return session_.status().state; }
   // One line in plain words: "Opening…", "Buffering 40%", "Playing",
   // "Paused", "Stopped", "Ended", "The stream was lost; reconnecting (2/5)…",
-  // "Not on the server; trying address 2 of 3…", "Cannot play: <cause>".
+  // "Not on the server; trying address 2 of 3…", "Cannot play: <cause>";
+  // a radio station's title after "Playing — ".
   QString statusText() const;
   QImage currentFrame() const;  // the last frame at the picture's size, RGB32; null if none
   // The last frame as decoded, untouched while it is held; null if none.
@@ -119,6 +120,8 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses);
   void onFrame();
   void learnPictureSize();
+  std::string shownStatus(const SessionStatus& status) const;
+  void showStationTitle(const std::string& title);
   // After every call into the session: its timer fires when it has work next.
   void rearm();
 
@@ -145,6 +148,7 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   SessionState shownState_ = SessionState::Idle;  // as statusChanged() last told it
   std::string shownText_;
   std::string loggedStatus_;
+  std::string stationTitle_;  // a radio station's current title, plain and bounded
   int volume_ = 50;
   bool muted_ = false;
 };

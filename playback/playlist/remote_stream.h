@@ -53,6 +53,9 @@ class RemoteStream {
   // Goes on from byte `offset` of the body (a new request with a range).
   virtual bool seek(std::uint64_t offset) = 0;
   virtual std::string error() const = 0;
+  // The bytes of media between two metadata blocks when the server
+  // interleaves them (an Icecast or Shoutcast station asked for its titles).
+  virtual std::optional<std::uint64_t> icyMetaInterval() const { return std::nullopt; }
 };
 
 struct OpenedStream {

@@ -13,6 +13,7 @@ extern "C" {
 
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/open_causes.h"
+#include "playback/source/radio_source.h"
 #include "playback/source/source_bounds.h"
 
 namespace tv {
@@ -347,6 +348,8 @@ int VettedIo::open(AVIOContext** pb, const std::string& url, AVDictionary** opti
   const std::uint64_t limit = end > offset
                                   ? std::min<std::uint64_t>(std::uint64_t(end - offset), kSourceBounds.segmentBytes)
                                   : kSourceBounds.segmentBytes;
+  // A segment from a station's server carries its titles between blocks; they are no part of it.
+  if (opened.stream->icyMetaInterval()) opened.stream = openRadio(std::move(opened.stream), {});
   auto* input = new VettedInput(*this, std::move(opened.stream), std::uint64_t(offset), limit);
   if (encrypted && !input->setKey(key, iv)) {
     delete input;

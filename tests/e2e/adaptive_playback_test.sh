@@ -2,7 +2,8 @@
 # HLS and DASH channels through the real program: each published form shows
 # its own colour; a master playlist plays the variant that fits the picture
 # (360p green in the window, 720p blue in full screen); the start-up channel
-# is live, and its playlist is fetched again as the window slides on.
+# is live, and its playlist is fetched again as the window slides on. A radio
+# station shows black, not the last channel's picture, and its title.
 source "$(dirname "$0")/lib.sh"
 
 WWW=$TMP/www
@@ -17,7 +18,8 @@ rows="0|master|/master/live-master.m3u8|008000
 2|aes|/aes/index.m3u8|ff00ff
 3|range|/range/index.m3u8|00ffff
 4|audio|/audio/master.m3u8|ffffff
-5|dash|/dash/manifest.mpd|ffa500"
+5|dash|/dash/manifest.mpd|ffa500
+6|radio|/radio/station.mp3|000000"
 : >"$WWW/tesmo/list.txt"
 while IFS='|' read -r _ name path _; do
   asx "$name" "$path"
@@ -49,6 +51,10 @@ while IFS='|' read -r row name path want; do
   wait_for 15 server_saw "GET $path" || fail "$name: the manifest was not requested"
   wait_for 20 colour_is "$want" || fail "$name: the picture is not $want (pixel $(pixel 270 200))"
   alive || fail "$name: the program ended"
+  if [ "$name" = radio ]; then
+    wait_for 20 grep -qE "status Playing.* — Song สวัสดี - It's on$" "$TMP/telvane.log" ||
+      fail "radio: the status does not show the station's title"
+  fi
   echo "ok: $name"
   if [ "$name" = master ]; then
     # The window's picture is 337 lines high: the 360p variant; the 720p one only once, to learn its streams.

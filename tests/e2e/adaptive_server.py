@@ -7,7 +7,9 @@
 Serves the files under ROOT (made by make-adaptive.sh, plus what a test
 writes there), with byte ranges. FOLDER/live.m3u8 is a live playlist: a
 window of four of FOLDER's 1 s segments (segN.ts) that moves on by one each
-second from the server's start, and stays at the last ones. ROUTES.json maps a path to {"redirect": URL}. A
+second from the server's start, and stays at the last ones. FILE.mp3 asked
+for with "Icy-MetaData: 1" is a radio station: the file sent over and over,
+near real time, with a StreamTitle block every 8192 bytes (icy-metaint). ROUTES.json maps a path to {"redirect": URL}. A
 throttled prefix is sent at that rate (from AFTER_SECONDS after the start on). Every request is logged as
 "METHOD PATH" before the answer. Binds 127.0.0.1 only.
 """
@@ -60,7 +62,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with open(file, "rb") as f:
             data = f.read()
+        if file.endswith(".mp3") and self.headers.get("Icy-MetaData") == "1":
+            return self.send_station(data)
         self.send_body(data, TYPES.get(os.path.splitext(file)[1], "application/octet-stream"), path)
+
+    def send_station(self, data, interval=8192):
+        self.send_response(200)
+        self.send_header("Content-Type", "audio/mpeg")
+        self.send_header("icy-metaint", str(interval))
+        self.send_header("icy-name", "Fixture FM")
+        self.end_headers()
+        title = "StreamTitle='Song \u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35 - It's on';".encode()
+        block = title + b"\0" * (-len(title) % 16)
+        meta = bytes([len(block) // 16]) + block
+        stream = data * 50
+        try:
+            for at in range(0, len(stream), interval):
+                self.wfile.write(stream[at:at + interval] + meta)
+                self.wfile.flush()
+                time.sleep(0.5)  # 8 KiB of 64 kbit/s sound lasts 1 s: twice real time
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def live_playlist(self, folder):
         count = sum(1 for f in os.listdir(folder) if re.fullmatch(r"seg\d+\.ts", f)) if os.path.isdir(folder) else 0

@@ -8,10 +8,10 @@
 #   make-adaptive.sh OUT
 set -euo pipefail
 out=$1
-stamp=$out/.made-v3
+stamp=$out/.made-v4
 [ -f "$stamp" ] && exit 0
 rm -rf "$out"
-mkdir -p "$out"/{ts,fmp4,aes,range,master,audio,dash,live}
+mkdir -p "$out"/{ts,fmp4,aes,range,master,audio,dash,live,radio}
 cd "$out"
 ff() { ffmpeg -loglevel error -y "$@"; }
 colour() { echo "-f lavfi -i color=c=$1:size=$2:rate=25"; }
@@ -43,5 +43,7 @@ vod="-f hls -hls_time 1 -hls_playlist_type vod"
     dash/manifest.mpd
   ff $(colour gray 320x240) $tone -t 90 $x264 -c:a aac -f hls -hls_time 1 -hls_list_size 0 \
     -hls_segment_filename live/seg%d.ts live/all.m3u8
+  # A station's sound, with an ID3 tag in front as stations send it.
+  ff $tone -t 20 -c:a libmp3lame -b:a 64k -id3v2_version 3 -metadata title=tone radio/station.mp3
 }
 touch "$stamp"
