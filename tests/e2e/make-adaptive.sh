@@ -9,6 +9,10 @@
 set -euo pipefail
 out=$1
 stamp=$out/.made-v4
+# Tests started together make it once: the others wait for the first.
+mkdir -p "$(dirname "$out")"
+exec 9>"$out.lock"
+flock 9
 [ -f "$stamp" ] && exit 0
 rm -rf "$out"
 mkdir -p "$out"/{ts,fmp4,aes,range,master,audio,dash,live,radio}

@@ -72,11 +72,16 @@ class AdaptiveSourceTest : public ::testing::Test {
     port_ = server_->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     thread_ = std::thread([] { server_->listen_after_bind(); });
+    ready_ = true;
   }
+  // A fixture that could not be made fails each test rather than skipping it.
+  void SetUp() override { ASSERT_TRUE(ready_) << "the streams or the server could not be set up"; }
   static void TearDownTestSuite() {
+    if (!server_) return;
     server_->stop();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     delete server_;
+    server_ = nullptr;
     fs::remove(secret_);
   }
 
@@ -115,6 +120,7 @@ class AdaptiveSourceTest : public ::testing::Test {
   static inline httplib::Server* server_ = nullptr;
   static inline std::thread thread_;
   static inline int port_ = 0;
+  static inline bool ready_ = false;
   static inline std::mutex logMutex_;
   static inline std::vector<std::string> log_;
 };
