@@ -7,12 +7,14 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "playback/source/dash_session.h"
 #include "playback/source/hls_variants.h"
+#include "playback/source/rendition_choice.h"
 #include "playback/source/source_bounds.h"
 #include "playback/source/variant_choice.h"
 #include "playback/source/vetted_io.h"
@@ -158,12 +160,13 @@ class RemuxStream : public RemoteStream {
     }
   }
 
-  // The rendition marked default among the audio streams that go with the
-  // chosen video, else the first of them.
+  // Among the audio streams that go with the chosen video: the desktop's
+  // language, else the default rendition, else the first.
   int chooseAudio() const {
     const int video = videos_.empty() ? -1 : videos_[current_];
     const int program = video >= 0 ? programOf(video) : -1;
-    int found = -1;
+    std::vector<int> indexes;
+    std::vector<Rendition> renditions;
     for (unsigned i = 0; i < in_->nb_streams; ++i) {
       const AVStream* st = in_->streams[i];
       if (st->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
@@ -171,10 +174,13 @@ class RemuxStream : public RemoteStream {
       for (unsigned j = 0; !related && j < in_->programs[program]->nb_stream_indexes; ++j)
         related = int(in_->programs[program]->stream_index[j]) == int(i);
       if (!related) continue;
-      if (st->disposition & AV_DISPOSITION_DEFAULT) return int(i);
-      if (found < 0) found = int(i);
+      const AVDictionaryEntry* language = av_dict_get(st->metadata, "language", nullptr, 0);
+      indexes.push_back(int(i));
+      renditions.push_back({language ? language->value : "", (st->disposition & AV_DISPOSITION_DEFAULT) != 0});
     }
-    return found;
+    const int chosen = chooseRendition(renditions, desktopLanguage(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                                                   std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+    return chosen < 0 ? -1 : indexes[std::size_t(chosen)];
   }
 
   std::size_t pick() const { return chooseVariant(variants_, height_ ? height_->load() : 0, io_->throughput()); }

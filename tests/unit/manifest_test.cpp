@@ -8,6 +8,7 @@
 
 #include "playback/playlist/manifest_sniff.h"
 #include "playback/source/hls_variants.h"
+#include "playback/source/rendition_choice.h"
 #include "playback/source/variant_choice.h"
 
 namespace {
@@ -99,6 +100,28 @@ TEST(VariantChoice, FitsThePictureWithinTheThroughput) {
     EXPECT_EQ(tv::chooseVariant(ladder, c.picture, c.throughput), c.chosen)
         << c.picture << " lines at " << c.throughput << " bit/s";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenditionChoice, DesktopLanguageThenDefaultThenFirst) {
+  const std::vector<tv::Rendition> audio = {{"en-US", false}, {"TH", false}, {"", true}};
+  EXPECT_EQ(tv::chooseRendition(audio, "th"), 1);
+  EXPECT_EQ(tv::chooseRendition(audio, "en"), 0);
+  EXPECT_EQ(tv::chooseRendition(audio, "de"), 2);
+  EXPECT_EQ(tv::chooseRendition(audio, ""), 2);
+  EXPECT_EQ(tv::chooseRendition(std::vector<tv::Rendition>{{"fr", false}, {"es", false}}, "de"), 0);
+  EXPECT_EQ(tv::chooseRendition({}, "th"), -1);
+}
+
+TEST(RenditionChoice, DesktopLanguageFromTheLocale) {
+  EXPECT_EQ(tv::desktopLanguage(nullptr, nullptr, nullptr, "th_TH.UTF-8"), "th");
+  EXPECT_EQ(tv::desktopLanguage("de:en", "fr_FR.UTF-8", nullptr, "th_TH.UTF-8"), "de");
+  EXPECT_EQ(tv::desktopLanguage("", "", "en_GB.UTF-8", "th_TH"), "en");
+  EXPECT_EQ(tv::desktopLanguage(nullptr, "C.UTF-8", nullptr, "th_TH"), "");
+  EXPECT_EQ(tv::desktopLanguage(nullptr, nullptr, nullptr, nullptr), "");
 }
 
 }  // namespace
