@@ -225,7 +225,7 @@ class RemuxStream : public RemoteStream {
       if (!st || avcodec_parameters_copy(st->codecpar, in_->streams[input]->codecpar) < 0) return -1;
       st->codecpar->codec_tag = 0;
       st->time_base = in_->streams[input]->time_base;
-      lastDts_.push_back(AV_NOPTS_VALUE);
+      clocks_.emplace_back();
       return st->index;
     };
     if (!videos_.empty()) {
@@ -277,7 +277,7 @@ class RemuxStream : public RemoteStream {
     if (output < 0) return av_packet_unref(packet_);
     AVStream* to = out_->streams[output];
     av_packet_rescale_ts(packet_, in_->streams[input]->time_base, to->time_base);
-    if (!continuous(output, to->time_base)) return av_packet_unref(packet_);
+    continuous(output, to->time_base);
     packet_->stream_index = output;
     packet_->pos = -1;
     av_write_frame(out_, packet_);  // a packet the muxer will not take is passed over
@@ -285,22 +285,25 @@ class RemuxStream : public RemoteStream {
     avio_flush(out_->pb);
   }
 
-  // Applies the running offset; a jump (a discontinuity, a new period) moves
-  // it so that time goes on; a packet that would go back is dropped.
-  bool continuous(int output, AVRational tb) {
-    if (packet_->dts == AV_NOPTS_VALUE) return true;
-    std::int64_t& last = lastDts_[std::size_t(output)];
+  // Applies the running offset. Time that goes back (a discontinuity, a new
+  // period, another variant's clock) or leaps ahead moves the offset so that
+  // the output goes on one step after its last packet: nothing is dropped,
+  // and the picture does not wait for a clock that jumped.
+  void continuous(int output, AVRational tb) {
+    if (packet_->dts == AV_NOPTS_VALUE) return;
+    Clock& clock = clocks_[std::size_t(output)];
     std::int64_t dts = packet_->dts + offset_;
-    const std::int64_t jump = av_rescale_q(kJumpSeconds, {1, 1}, tb);
-    if (last != AV_NOPTS_VALUE && (dts < last - jump || dts > last + jump)) {
-      offset_ += last + 1 - dts;
-      dts = last + 1;
+    if (clock.last != AV_NOPTS_VALUE &&
+        (dts <= clock.last || dts > clock.last + av_rescale_q(kJumpSeconds, {1, 1}, tb))) {
+      const std::int64_t next = clock.last + std::max<std::int64_t>(1, clock.step);
+      offset_ += next - dts;
+      dts = next;
+    } else if (clock.last != AV_NOPTS_VALUE) {
+      clock.step = dts - clock.last;
     }
-    if (last != AV_NOPTS_VALUE && dts <= last) return false;
+    if (packet_->pts != AV_NOPTS_VALUE) packet_->pts += dts - packet_->dts;
     packet_->dts = dts;
-    if (packet_->pts != AV_NOPTS_VALUE) packet_->pts += offset_;
-    last = dts;
-    return true;
+    clock.last = dts;
   }
 
   std::unique_ptr<VettedIo> io_;
@@ -319,7 +322,11 @@ class RemuxStream : public RemoteStream {
   int switchingTo_ = -1;
   int videoOut_ = -1;
   std::vector<int> outIndex_;  // input stream → output stream, -1: not passed on
-  std::vector<std::int64_t> lastDts_;
+  struct Clock {
+    std::int64_t last = AV_NOPTS_VALUE;  // the last decoding time written
+    std::int64_t step = 0;               // between the last two
+  };
+  std::vector<Clock> clocks_;  // per output stream
   std::int64_t offset_ = 0;
   std::string pending_;  // remuxed bytes not read yet, from taken_ on
   std::size_t taken_ = 0;

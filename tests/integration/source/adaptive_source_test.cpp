@@ -129,18 +129,23 @@ struct PlayCase {
   const char* name;
   const char* path;
   tv::ManifestKind kind;
-  bool audio;
+  int frames;  // pictures in its segments
 };
 
-// Each published form plays whole: four seconds at 25 frames a second.
+// Each published form plays whole: every picture of its segments, with sound.
 TEST_F(AdaptiveSourceTest, EachFormPlaysThroughAsTransportStream) {
   using K = tv::ManifestKind;
+  // The same two segments twice: time starts over at the discontinuity.
+  write("/disc/index.m3u8",
+        "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXTINF:1,\n../ts/seg0.ts\n#EXTINF:1,\n"
+        "../ts/seg1.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:1,\n../ts/seg0.ts\n#EXTINF:1,\n../ts/seg1.ts\n"
+        "#EXT-X-ENDLIST\n");
   for (const PlayCase& c :
-       {PlayCase{"ts", "/ts/index.m3u8", K::Hls, true}, PlayCase{"fmp4", "/fmp4/index.m3u8", K::Hls, true},
-        PlayCase{"aes-128", "/aes/index.m3u8", K::Hls, true},
-        PlayCase{"byte ranges", "/range/index.m3u8", K::Hls, true},
-        PlayCase{"separate audio", "/audio/master.m3u8", K::Hls, true},
-        PlayCase{"dash", "/dash/manifest.mpd", K::Dash, true}}) {
+       {PlayCase{"ts", "/ts/index.m3u8", K::Hls, 200}, PlayCase{"fmp4", "/fmp4/index.m3u8", K::Hls, 200},
+        PlayCase{"aes-128", "/aes/index.m3u8", K::Hls, 200}, PlayCase{"byte ranges", "/range/index.m3u8", K::Hls, 200},
+        PlayCase{"separate audio", "/audio/master.m3u8", K::Hls, 200},
+        PlayCase{"discontinuity", "/disc/index.m3u8", K::Hls, 100},
+        PlayCase{"dash", "/dash/manifest.mpd", K::Dash, 200}}) {
     SCOPED_TRACE(c.name);
     tv::AdaptiveSource source = open(c.path, c.kind);
     ASSERT_TRUE(source.stream) << tv::describe(source.failure);
@@ -148,11 +153,10 @@ TEST_F(AdaptiveSourceTest, EachFormPlaysThroughAsTransportStream) {
     EXPECT_EQ(source.stream->error(), "");
     ASSERT_EQ(bytes.size() % 188, 0u);
     const Remuxed r = demux(bytes, fs::temp_directory_path() / ("telvane-remux-" + std::to_string(::getpid())));
-    EXPECT_GE(r.videoPackets, 95);
+    EXPECT_GE(r.videoPackets, c.frames - 2);
+    EXPECT_LE(r.videoPackets, c.frames + 2);
     EXPECT_EQ(r.height, 240);
-    if (c.audio) {
-      EXPECT_GT(r.audioPackets, 50);
-    }
+    EXPECT_GT(r.audioPackets, c.frames);  // 48 kHz AAC: about 47 frames a second
   }
 }
 
