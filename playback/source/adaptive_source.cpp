@@ -7,9 +7,11 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "playback/source/dash_session.h"
@@ -278,6 +280,7 @@ class RemuxStream : public RemoteStream {
     AVStream* to = out_->streams[output];
     av_packet_rescale_ts(packet_, in_->streams[input]->time_base, to->time_base);
     continuous(output, to->time_base);
+    holdToTheClock(to->time_base);
     packet_->stream_index = output;
     packet_->pos = -1;
     av_write_frame(out_, packet_);  // a packet the muxer will not take is passed over
@@ -289,6 +292,23 @@ class RemuxStream : public RemoteStream {
   // period, another variant's clock) or leaps ahead moves the offset so that
   // the output goes on one step after its last packet: nothing is dropped,
   // and the picture does not wait for a clock that jumped.
+  // A stream on demand arrives as fast as its server sends and the video
+  // library would hold all of it: the remuxer waits while what it gave is
+  // more than the bound ahead of the clock since the first packet.
+  void holdToTheClock(AVRational tb) {
+    if (packet_->dts == AV_NOPTS_VALUE) return;
+    const auto media = std::chrono::microseconds(av_rescale_q(packet_->dts, tb, {1, 1000000}));
+    const auto now = std::chrono::steady_clock::now();
+    if (!paced_) {
+      paced_ = true;
+      clockStart_ = now;
+      mediaStart_ = media;
+    }
+    const auto due = clockStart_ + (media - mediaStart_) - kSourceBounds.aheadTime;
+    while (std::chrono::steady_clock::now() < due && !io_->cancelled())
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
   void continuous(int output, AVRational tb) {
     if (packet_->dts == AV_NOPTS_VALUE) return;
     Clock& clock = clocks_[std::size_t(output)];
@@ -328,6 +348,9 @@ class RemuxStream : public RemoteStream {
   };
   std::vector<Clock> clocks_;  // per output stream
   std::int64_t offset_ = 0;
+  bool paced_ = false;  // the clock below has started
+  std::chrono::steady_clock::time_point clockStart_;
+  std::chrono::microseconds mediaStart_{0};
   std::string pending_;  // remuxed bytes not read yet, from taken_ on
   std::size_t taken_ = 0;
   std::uint64_t consumed_ = 0;

@@ -2,8 +2,9 @@
 // manifest is read by libavformat, every address it names is fetched through
 // VettedIo, the variant that fits the picture is chosen (variant_choice.h),
 // and its packets are remuxed, not decoded, into MPEG-TS as the library reads.
-// Nothing is read ahead of the reader beyond one packet's worth, so a server
-// that sends faster than real time cannot grow memory.
+// Nothing is read ahead of the reader beyond one packet's worth, and the
+// reader is not given media more than a bound ahead of the clock, so a server
+// that sends faster than real time cannot grow memory here or in the reader.
 //
 // Threads: open on any thread; then one thread at a time reads the stream.
 #pragma once

@@ -15,6 +15,7 @@ struct SourceBounds {
   std::size_t keyBytes;              // an AES-128 key is this long, exactly
   std::uint64_t segmentBytes;        // one segment, init map or key
   std::size_t aheadBytes;            // remuxed bytes held for the video library at most
+  std::chrono::seconds aheadTime;    // media handed to the video library ahead of the clock at most
 };
 
 inline constexpr SourceBounds kSourceBounds{
@@ -24,6 +25,7 @@ inline constexpr SourceBounds kSourceBounds{
     .keyBytes = 16,
     .segmentBytes = std::uint64_t{64} << 20,
     .aheadBytes = std::size_t{1} << 20,
+    .aheadTime = std::chrono::seconds(10),
 };
 
 }  // namespace tv

@@ -51,6 +51,7 @@ class VettedIo {
   // like every manifest; nothing when it failed (failure() says why).
   std::optional<std::string> fetchManifest(const std::string& address, ManifestKind kind);
 
+  bool cancelled() const { return cancel_->cancelled(); }
   // The first thing refused or failed, typed; Cause::None while all went well.
   const Failure& failure() const { return failure_; }
   // Bits per second the recent fetches came at; 0 before any.

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,12 +29,14 @@ namespace {
 
 struct Remuxed {
   int videoPackets = 0, audioPackets = 0, height = 0;
+  double videoSeconds = 0;  // from the first picture's time to the last's
 };
 
 // What a demultiplexer finds in the bytes the source gave.
 Remuxed demux(const std::string& bytes, const fs::path& file) {
   std::ofstream(file, std::ios::binary) << bytes;
   Remuxed r;
+  double first = -1;
   AVFormatContext* ctx = nullptr;
   if (avformat_open_input(&ctx, file.c_str(), av_find_input_format("mpegts"), nullptr) < 0) return r;
   avformat_find_stream_info(ctx, nullptr);
@@ -43,6 +46,11 @@ Remuxed demux(const std::string& bytes, const fs::path& file) {
     if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
       ++r.videoPackets;
       r.height = par->height;
+      if (pkt->dts != AV_NOPTS_VALUE) {
+        const double t = double(pkt->dts) * av_q2d(ctx->streams[pkt->stream_index]->time_base);
+        if (first < 0) first = t;
+        r.videoSeconds = t - first;
+      }
     }
     if (par->codec_type == AVMEDIA_TYPE_AUDIO) ++r.audioPackets;
     av_packet_unref(pkt);
@@ -106,9 +114,10 @@ class AdaptiveSourceTest : public ::testing::Test {
   }
   static std::string readAll(tv::RemoteStream& s, std::size_t limit = std::size_t{64} << 20) {
     std::string out;
-    char buffer[65536];
+    char buffer[4096];
     std::ptrdiff_t n;
-    while (out.size() < limit && (n = s.read(buffer, sizeof buffer)) > 0) out.append(buffer, std::size_t(n));
+    while (out.size() < limit && (n = s.read(buffer, std::min(sizeof buffer, limit - out.size()))) > 0)
+      out.append(buffer, std::size_t(n));
     return out;
   }
 
@@ -171,7 +180,7 @@ TEST_F(AdaptiveSourceTest, MasterPlaysTheVariantThatFitsThePicture) {
     SCOPED_TRACE(c.height);
     tv::AdaptiveSource source = open("/master/master.m3u8", tv::ManifestKind::Hls, c.height);
     ASSERT_TRUE(source.stream) << tv::describe(source.failure);
-    const Remuxed r = demux(readAll(*source.stream, 400000), fs::temp_directory_path() / "telvane-variant.ts");
+    const Remuxed r = demux(readAll(*source.stream, 40000), fs::temp_directory_path() / "telvane-variant.ts");
     EXPECT_EQ(r.height, c.lines);
     for (int v = 0; v < 3; ++v)
       EXPECT_EQ(requested("/master/v" + std::to_string(v) + "/seg2.ts"), v == c.variant) << "variant " << v;
@@ -190,14 +199,29 @@ TEST_F(AdaptiveSourceTest, SteppingUpFollowsThePictureHeight) {
       return p.starts_with("/master/v2/seg") && p != "/master/v2/seg0.ts";  // seg0: read once to learn the streams
     });
   };
-  std::string bytes = readAll(*source.stream, 50000);
+  std::string bytes = readAll(*source.stream, 20000);
   EXPECT_EQ(tallerSegments(), 0);
   height_->store(700);
-  bytes += readAll(*source.stream);
-  const Remuxed r = demux(bytes, fs::temp_directory_path() / "telvane-step.ts");
-  EXPECT_GT(tallerSegments(), 3);
+  for (int i = 0; i < 100 && tallerSegments() < 3; ++i) bytes += readAll(*source.stream, 20000);
+  EXPECT_GE(tallerSegments(), 3);
   EXPECT_EQ(source.stream->error(), "");
-  EXPECT_GE(r.videoPackets, 90 * 25 - 5) << "the switch lost pictures";
+  // 25 pictures a second throughout: none lost at the switch.
+  const Remuxed r = demux(bytes, fs::temp_directory_path() / "telvane-step.ts");
+  EXPECT_GE(r.videoPackets, int(r.videoSeconds * 25) - 2) << "over " << r.videoSeconds << " s";
+}
+
+// A server that sends 90 s at once is handed on no further ahead of the
+// clock than the bound: the reader's memory does not grow with it.
+TEST_F(AdaptiveSourceTest, OnDemandIsHandedOnNoFurtherAheadThanTheBound) {
+  tv::AdaptiveSource source = open("/master/master.m3u8", tv::ManifestKind::Hls, 337);
+  ASSERT_TRUE(source.stream) << tv::describe(source.failure);
+  const auto began = std::chrono::steady_clock::now();
+  std::string bytes;
+  while (std::chrono::steady_clock::now() - began < std::chrono::seconds(2)) bytes += readAll(*source.stream, 2048);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const Remuxed r = demux(bytes, fs::temp_directory_path() / "telvane-ahead.ts");
+  EXPECT_GE(r.videoSeconds, 9.0);
+  EXPECT_LE(r.videoSeconds, 10.0 + wall + 1.0);
 }
 
 struct TrustCase {
