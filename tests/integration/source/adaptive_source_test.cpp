@@ -13,6 +13,7 @@ extern "C" {
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -222,6 +223,42 @@ TEST_F(AdaptiveSourceTest, OnDemandIsHandedOnNoFurtherAheadThanTheBound) {
   const Remuxed r = demux(bytes, fs::temp_directory_path() / "telvane-ahead.ts");
   EXPECT_GE(r.videoSeconds, 9.0);
   EXPECT_LE(r.videoSeconds, 10.0 + wall + 1.0);
+}
+
+// A dynamic MPD starts at its live edge, and is fetched again as its
+// minimumUpdatePeriod asks, at the Location it names.
+TEST_F(AdaptiveSourceTest, DynamicDashFollowsTheLiveEdgeAndItsLocation) {
+  char start[32];
+  const std::time_t at = std::time(nullptr) - 5;  // five one-second segments are out
+  std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&at));
+  const auto set = [](const std::string& id, const std::string& type, int timescale) {
+    return "<AdaptationSet contentType=\"" + type + "\"><Representation id=\"" + id + "\" mimeType=\"" + type +
+           "/mp4\" bandwidth=\"10000\"" + (type == "video" ? " height=\"240\"" : "") +
+           "><SegmentTemplate timescale=\"" + std::to_string(timescale) + "\" duration=\"" + std::to_string(timescale) +
+           "\" startNumber=\"1\" initialization=\"init-stream$RepresentationID$.m4s\" "
+           "media=\"chunk-stream$RepresentationID$-$Number%05d$.m4s\"/></Representation></AdaptationSet>";
+  };
+  const std::string mpd = std::string(
+                              "<?xml version=\"1.0\"?><MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" "
+                              "type=\"dynamic\" availabilityStartTime=\"") +
+                          start +
+                          "\" minimumUpdatePeriod=\"PT1S\" timeShiftBufferDepth=\"PT3S\" minBufferTime=\"PT1S\">"
+                          "<Location>moved.mpd</Location><BaseURL>../dash/</BaseURL><Period start=\"PT0S\">" +
+                          set("0", "video", 12800) + set("1", "audio", 48000) + "</Period></MPD>";
+  write("/dashlive/live.mpd", mpd);
+  write("/dashlive/moved.mpd", mpd);
+  tv::AdaptiveSource source = open("/dashlive/live.mpd", tv::ManifestKind::Dash);
+  ASSERT_TRUE(source.stream) << tv::describe(source.failure);
+  const auto began = std::chrono::steady_clock::now();
+  std::string bytes;
+  while (std::chrono::steady_clock::now() - began < std::chrono::milliseconds(2500))
+    bytes += readAll(*source.stream, 4096);
+  EXPECT_TRUE(requested("/dash/chunk-stream0-00003.m4s")) << "not at the live edge";
+  EXPECT_FALSE(requested("/dash/chunk-stream0-00001.m4s")) << "behind the window";
+  EXPECT_TRUE(requested("/dashlive/moved.mpd")) << "not fetched again at its Location";
+  const Remuxed r = demux(bytes, fs::temp_directory_path() / "telvane-dash-live.ts");
+  EXPECT_GE(r.videoPackets, 50);
+  EXPECT_GT(r.audioPackets, 50);
 }
 
 struct TrustCase {
