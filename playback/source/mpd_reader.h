@@ -49,7 +49,7 @@ DashPresentation readMpd(std::string_view text, std::string_view address, double
 
 // The master playlist: one variant per video track (its height and
 // bandwidth), the audio tracks as one group of renditions. Track `i` is named
-// by `trackAddress(i)`.
+// `trackPrefix` + i + ".m3u8".
 std::string dashMasterPlaylist(const DashPresentation& p, std::string_view trackPrefix);
 // Track `i` as a media playlist: its init map, its segments, and the end
 // when the presentation is static.
