@@ -42,6 +42,8 @@ struct Curl {
   decltype(&curl_multi_poll) multi_poll = find<decltype(&curl_multi_poll)>("curl_multi_poll");
   decltype(&curl_multi_wakeup) multi_wakeup = find<decltype(&curl_multi_wakeup)>("curl_multi_wakeup");
   decltype(&curl_multi_info_read) multi_info_read = find<decltype(&curl_multi_info_read)>("curl_multi_info_read");
+  decltype(&curl_slist_append) slist_append = find<decltype(&curl_slist_append)>("curl_slist_append");
+  decltype(&curl_slist_free_all) slist_free_all = find<decltype(&curl_slist_free_all)>("curl_slist_free_all");
   decltype(&curl_url) url = find<decltype(&curl_url)>("curl_url");
   decltype(&curl_url_cleanup) url_cleanup = find<decltype(&curl_url_cleanup)>("curl_url_cleanup");
   decltype(&curl_url_get) url_get = find<decltype(&curl_url_get)>("curl_url_get");
@@ -66,6 +68,14 @@ CURL* curl_easy_init() { return curl().easy_init ? curl().easy_init() : nullptr;
 
 void curl_easy_cleanup(CURL* handle) {
   if (curl().easy_cleanup) curl().easy_cleanup(handle);
+}
+
+curl_slist* curl_slist_append(curl_slist* list, const char* text) {
+  return curl().slist_append ? curl().slist_append(list, text) : nullptr;
+}
+
+void curl_slist_free_all(curl_slist* list) {
+  if (curl().slist_free_all) curl().slist_free_all(list);
 }
 
 void curl_easy_reset(CURL* handle) {

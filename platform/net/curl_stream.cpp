@@ -85,6 +85,7 @@ class CurlStream final : public RemoteStream {
     detach();
     if (easy_) curl_easy_cleanup(easy_);
     if (multi_) curl_multi_cleanup(multi_);
+    curl_slist_free_all(icyRequest_);
   }
 
   // Requests `url` from byte `offset` and follows redirects until a final
@@ -145,6 +146,7 @@ class CurlStream final : public RemoteStream {
 
   const std::string& address() const override { return address_; }
   std::optional<std::uint64_t> size() const override { return size_; }
+  std::optional<std::uint64_t> icyMetaInterval() const override { return icyMetaInterval_; }
   bool ended() const override { return done_; }
   std::string error() const override { return error_; }
   StreamFault fault() const override {
@@ -241,6 +243,8 @@ class CurlStream final : public RemoteStream {
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlStream::onHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    // A radio station then sends its titles between blocks of sound (icy-metaint).
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, icyRequest_);
     // A plain range, not libcurl's resume: a server that ignores it and sends
     // the whole body is handled by the caller, not taken for an error.
     range_ = std::to_string(offset) + "-";
@@ -321,6 +325,7 @@ class CurlStream final : public RemoteStream {
       s->transferCoded_ = false;
       s->rangeStart_.reset();
       s->location_.clear();
+      s->icyMetaInterval_.reset();
       const std::size_t code = line.find(' ');
       if (code != std::string_view::npos) {
         s->status_ = static_cast<long>(number(line.substr(code + 1)).value_or(0));
@@ -331,6 +336,8 @@ class CurlStream final : public RemoteStream {
       std::string_view value = line.substr(9);
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
       s->location_ = std::string(value);
+    } else if (startsWithNoCase(line, "icy-metaint:")) {
+      s->icyMetaInterval_ = number(line.substr(12));
     } else if (startsWithNoCase(line, "content-length:")) {
       std::string_view value = line.substr(15);
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
@@ -411,7 +418,8 @@ class CurlStream final : public RemoteStream {
   bool headersDone_ = false;
   bool done_ = false;
   CURLcode result_ = CURLE_OK;
-  std::optional<std::uint64_t> length_, size_, rangeStart_;
+  std::optional<std::uint64_t> length_, size_, rangeStart_, icyMetaInterval_;
+  curl_slist* icyRequest_ = curl_slist_append(nullptr, "Icy-MetaData: 1");
   bool transferCoded_ = false;
   std::string buffer_;  // received, not yet read from pos_ on
   std::size_t pos_ = 0;

@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/channel_list_model.h"
@@ -188,7 +189,17 @@ void HostWindow::setFullScreen(bool on) {
     activateWindow();  // the focus comes back to where it was in the window
   }
   if (accessibility_) accessibility_->say(on ? QStringLiteral("full screen") : QStringLiteral("full screen off"));
+  tellPictureHeight();
   update(playerRect());
+}
+
+// An adaptive stream plays the variant that fits the lines the picture is
+// shown on: the player's rectangle above its strip, or the screen in full
+// screen (where the strip lies over the picture).
+void HostWindow::tellPictureHeight() {
+  const QScreen* shown = screen();
+  const int logical = fullScreen_ && shown ? shown->geometry().height() : playerRect().height() - kStripHeight;
+  player_.setPictureHeight(static_cast<int>(std::lround(logical * devicePixelRatioF())));
 }
 
 QWidget* HostWindow::makeNative(Element& e) {
@@ -278,6 +289,7 @@ void HostWindow::syncNative(const Native& n) {
 
 void HostWindow::afterEvent() {
   for (const Native& n : natives_) syncNative(n);
+  tellPictureHeight();
   const int coveredFrom = stripCoveredFrom();
   if (coveredFrom != coveredFrom_) {
     coveredFrom_ = coveredFrom;

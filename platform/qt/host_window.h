@@ -102,6 +102,8 @@ class HostWindow : public QWidget, public WindowBackend {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // Tells the player the height its picture is shown at, in device pixels.
+  void tellPictureHeight();
   struct Native {
     Element* element;
     QWidget* widget;

@@ -10,6 +10,8 @@
 #include "playback/playlist/address_opener.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/open_causes.h"
+#include "playback/source/adaptive_source.h"
+#include "playback/source/radio_source.h"
 #include "playback/video/format_guess.h"
 #include "support/timing/timing.h"
 #include "support/wire/wire_url.h"
@@ -100,6 +102,7 @@ void PlayerComponent::rearm() {
 
 void PlayerComponent::setURL(const std::string& url, AddressOrigin origin) {
   timingPoint("url-set");
+  stationTitle_.clear();
   origin_ = origin;
   freshAddress_ = true;
   pictureSize_ = {};
@@ -117,6 +120,16 @@ void PlayerComponent::report(std::uint64_t ticket, std::function<void()> call) {
         rearm();
       },
       Qt::QueuedConnection);
+}
+
+// Queued after the stop of the old input: libvlc takes the stream once that input is gone.
+void PlayerComponent::playOnEngine(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel,
+                                   std::string demux, std::string avformat, std::uint64_t ticket) {
+  auto held = std::make_shared<std::unique_ptr<RemoteStream>>(std::move(stream));
+  worker_->post([this, held, cancel = std::move(cancel), demux = std::move(demux), avformat = std::move(avformat),
+                 ticket] {
+    if (ticket == latestTicket_) engine_->playStream(std::move(*held), cancel, demux, avformat, ticket);
+  });
 }
 
 // What the user typed is theirs to open; every other address is vetted: http
@@ -160,12 +173,25 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
         // closes, or chunked, is a live stream.
         const bool known = opened.stream->size().has_value();
         report(ticket, [this, ticket, known] { session_.onBodyLength(ticket, known); });
-        // Queued after the stop above: libvlc takes the stream once the old input is gone.
-        auto stream = std::make_shared<std::unique_ptr<RemoteStream>>(std::move(opened.stream));
-        worker_->post(
-            [this, stream, cancel, demux = std::move(opened.demux), avformat = std::move(opened.avformat), ticket] {
-              if (ticket == latestTicket_) engine_->playStream(std::move(*stream), cancel, demux, avformat, ticket);
-            });
+        // A station's titles come between blocks of its sound: taken out here, shown in the status.
+        if (opened.stream->icyMetaInterval())
+          opened.stream = openRadio(std::move(opened.stream), [this, ticket](const std::string& title) {
+            report(ticket, [this, title] { showStationTitle(title); });
+          });
+        playOnEngine(std::move(opened.stream), cancel, std::move(opened.demux), std::move(opened.avformat), ticket);
+        break;
+      }
+      case OpenedAddress::Kind::Manifest: {
+        // HLS and DASH reach libvlc as one MPEG-TS stream: it never sees a manifest.
+        AdaptiveSource source =
+            openAdaptive(opened.manifest, std::move(opened.stream), *opener_, cancel, pictureHeight_);
+        if (ticket != latestTicket_) return;
+        if (!source.stream) {
+          report(ticket, [this, ticket, failure = source.failure] { session_.onError(ticket, failure); });
+          break;
+        }
+        report(ticket, [this, ticket] { session_.onBodyLength(ticket, false); });
+        playOnEngine(std::move(source.stream), cancel, "ts", {}, ticket);
         break;
       }
       case OpenedAddress::Kind::Entries:
@@ -194,6 +220,8 @@ void PlayerComponent::takeEntries(std::uint64_t ticket, const std::vector<std::s
   session_.onEntries(ticket, entries);
 }
 
+void PlayerComponent::setPictureHeight(int devicePixels) { pictureHeight_->store(std::max(0, devicePixels)); }
+
 void PlayerComponent::stopInput() {
   latestTicket_ = 0;
   cancel_->cancel();
@@ -206,13 +234,14 @@ void PlayerComponent::stopInput() {
 // new text, but not each buffering percent.
 void PlayerComponent::showStatus(const SessionStatus& status) {
   // Each new text on the player's log category (off unless asked for): the tests read it.
-  if (lcPlayer().isInfoEnabled() && status.text != loggedStatus_) qCInfo(lcPlayer, "status %s", status.text.c_str());
-  loggedStatus_ = status.text;
+  const std::string text = shownStatus(status);
+  if (lcPlayer().isInfoEnabled() && text != loggedStatus_) qCInfo(lcPlayer, "status %s", text.c_str());
+  loggedStatus_ = text;
   emit repaintNeeded();
   const bool percentOnly = status.state == SessionState::Buffering && shownState_ == SessionState::Buffering;
-  if (status.state == shownState_ && (percentOnly || status.text == shownText_)) return;
+  if (status.state == shownState_ && (percentOnly || text == shownText_)) return;
   shownState_ = status.state;
-  shownText_ = status.text;
+  shownText_ = text;
   emit statusChanged();
 }
 
@@ -307,7 +336,18 @@ void PlayerComponent::learnPictureSize() {
   });
 }
 
-QString PlayerComponent::statusText() const { return QString::fromStdString(session_.status().text); }
+QString PlayerComponent::statusText() const { return QString::fromStdString(shownStatus(session_.status())); }
+
+// While a station plays, its current title follows the state: "Playing — Artist - Song".
+std::string PlayerComponent::shownStatus(const SessionStatus& status) const {
+  if (stationTitle_.empty() || status.state != SessionState::Playing) return status.text;
+  return status.text + " — " + stationTitle_;
+}
+
+void PlayerComponent::showStationTitle(const std::string& title) {
+  stationTitle_ = title;
+  showStatus(session_.status());
+}
 
 QSize PlayerComponent::pictureSize(const FrameBuffer::Picture& frame) const {
   if (pictureSize_.isValid()) return pictureSize_;

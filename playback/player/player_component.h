@@ -32,6 +32,7 @@
 namespace tv {
 
 class Cancellation;
+class RemoteStream;
 class SerialWorker;
 class StreamOpener;
 class VlcEngine;
@@ -67,6 +68,9 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void setMuted(bool muted);
   void setVolume(int volume);  // clamped to 0..100
   void seek(double fraction);  // 0..1 of the length; only while there is a position bar
+  // The height the picture is shown at, in device pixels: an adaptive
+  // stream plays the variant that fits it. Any thread.
+  void setPictureHeight(int devicePixels);
   // For the desktop's media controls: play() resumes a pause or opens the
   // address again after a stop; pause() pauses what plays. Otherwise nothing.
   void play();
@@ -75,7 +79,8 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   State state() const { return session_.status().state; }
   // One line in plain words: "Opening…", "Buffering 40%", "Playing",
   // "Paused", "Stopped", "Ended", "The stream was lost; reconnecting (2/5)…",
-  // "Not on the server; trying address 2 of 3…", "Cannot play: <cause>".
+  // "Not on the server; trying address 2 of 3…", "Cannot play: <cause>";
+  // a radio station's title after "Playing — ".
   QString statusText() const;
   QImage currentFrame() const;  // the last frame at the picture's size, RGB32; null if none
   // The last frame as decoded, untouched while it is held; null if none.
@@ -118,9 +123,14 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void onEnded(std::uint64_t ticket);
   // Hands the worker's findings about input `ticket` to the session, on the UI thread.
   void report(std::uint64_t ticket, std::function<void()> call);
+  // Hands an opened stream to libvlc's worker (from the network worker).
+  void playOnEngine(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel, std::string demux,
+                    std::string avformat, std::uint64_t ticket);
   void takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses);
   void onFrame();
   void learnPictureSize();
+  std::string shownStatus(const SessionStatus& status) const;
+  void showStationTitle(const std::string& title);
   // After every call into the session: its timer fires when it has work next.
   void rearm();
 
@@ -137,6 +147,7 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   std::unique_ptr<SerialWorker> network_;       // opens addresses; hands what plays to worker_
   std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
   std::atomic<bool> framePending_{false};
+  std::shared_ptr<std::atomic<int>> pictureHeight_ = std::make_shared<std::atomic<int>>(0);
 
   std::uint64_t ticket_ = 0;                      // the input open now, as the session numbered it
   AddressOrigin origin_ = AddressOrigin::Server;  // of the address given to setURL
@@ -147,6 +158,7 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   SessionState shownState_ = SessionState::Idle;  // as statusChanged() last told it
   std::string shownText_;
   std::string loggedStatus_;
+  std::string stationTitle_;  // a radio station's current title, plain and bounded
   int volume_ = 50;
   bool muted_ = false;
 };

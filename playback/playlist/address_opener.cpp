@@ -121,6 +121,16 @@ OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
     if (format.verdict != MediaFormat::Verdict::NeedMore || cancel->cancelled()) break;
   }
   if (cancel->cancelled()) return failed("stopped");
+  // A manifest is told by its text, which may need the whole head.
+  if (format.verdict != MediaFormat::Verdict::Media && head.size() < kSniffBytes && !stream.ended())
+    head = stream.peek(kSniffBytes);
+  if (const ManifestKind manifest = sniffManifest(head); manifest != ManifestKind::None) {
+    OpenedAddress o;
+    o.kind = OpenedAddress::Kind::Manifest;
+    o.manifest = manifest;
+    o.stream = std::move(opened.stream);
+    return o;
+  }
   if (format.verdict == MediaFormat::Verdict::Media) {
     OpenedAddress o;
     o.kind = OpenedAddress::Kind::Media;

@@ -1,25 +1,29 @@
 // Opening a server's http:// or https:// address the way the player needs
 // it: a playlist is read and its ENTRYREFs are fetched and expanded in place;
 // a stream of a known container is handed on, still open; anything else is
-// not played. Qt-free; blocks on the network through a StreamOpener.
+// not played; an adaptive-streaming manifest (HLS, DASH) is handed on, still
+// open, for the media-source layer. Qt-free; blocks on the network through a
+// StreamOpener.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "playback/playlist/manifest_sniff.h"
 #include "playback/playlist/remote_stream.h"
 
 namespace tv {
 
 struct OpenedAddress {
-  enum class Kind { Media, Entries, Failed };
+  enum class Kind { Media, Manifest, Entries, Failed };
   Kind kind = Kind::Failed;
-  std::unique_ptr<RemoteStream> stream;  // Media: open, nothing consumed yet
-  std::string demux;                     // Media: the demultiplexer for its container
-  std::string avformat;                  // Media: its format name when demux is "avformat"
-  std::vector<std::string> entries;      // Entries: the addresses to try in order, not vetted yet
-  std::string reason;                    // Failed: why, in plain words
+  std::unique_ptr<RemoteStream> stream;        // Media: open, nothing consumed yet
+  std::string demux;                           // Media: the demultiplexer for its container
+  std::string avformat;                        // Media: its format name when demux is "avformat"
+  ManifestKind manifest = ManifestKind::None;  // Manifest: which; `stream` is its body, nothing consumed
+  std::vector<std::string> entries;            // Entries: the addresses to try in order, not vetted yet
+  std::string reason;                          // Failed: why, in plain words
 };
 
 inline constexpr std::size_t kMaxPlaylistBytes = std::size_t{4} << 20;

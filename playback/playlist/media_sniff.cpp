@@ -76,6 +76,8 @@ const std::array kSignatures = {
               4,
               [](std::string_view h, bool) { return h.starts_with(std::string_view("\0\0\1\xBA", 4)); }},
     Signature{"MPEG audio", "es", {}, 4, [](std::string_view h, bool) { return isMpegAudio(h); }},
+    // A station's MP3 or AAC often starts with an ID3 tag; the same reader skips it.
+    Signature{"MPEG audio", "es", {}, 3, [](std::string_view h, bool) { return h.starts_with("ID3"); }},
 };
 
 // The HDS stream filter claims any body whose first 200 bytes, up to the

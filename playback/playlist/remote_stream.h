@@ -64,6 +64,9 @@ class RemoteStream {
   virtual std::string error() const = 0;
   // The last failure's kind; None while nothing failed.
   virtual StreamFault fault() const { return error().empty() ? StreamFault::None : StreamFault::Other; }
+  // The bytes of media between two metadata blocks when the server
+  // interleaves them (an Icecast or Shoutcast station asked for its titles).
+  virtual std::optional<std::uint64_t> icyMetaInterval() const { return std::nullopt; }
 };
 
 struct OpenedStream {

@@ -43,6 +43,7 @@ constexpr std::array kCauseWords = {
     CauseRow{Cause::WrongPart, "the server sent another part of the stream than the one asked for"},
     CauseRow{Cause::NothingToPlay, "the stream holds no picture or sound"},
     CauseRow{Cause::LooksLikeArchive, "the stream is made to look like an archive; not played"},
+    CauseRow{Cause::Protected, "this channel is protected (DRM); not played", true},
     CauseRow{Cause::BadAddress, "the address is not valid"},
     CauseRow{Cause::NoEngine, "the video library did not start"},
     CauseRow{Cause::CannotOpen, "the address could not be opened"},

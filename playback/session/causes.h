@@ -38,6 +38,7 @@ enum class Cause : std::uint8_t {
   WrongPart,          // asked for a range, the server sent another
   NothingToPlay,      // bytes come, but nothing in them plays (a flood of null packets)
   LooksLikeArchive,   // a stream whose head the engine's archive probe would take (tar's magic)
+  Protected,          // the media is protected (DRM): SAMPLE-AES, a key format of its own, ContentProtection
   BadAddress,         // the engine would not take the address
   NoEngine,           // the video library did not start
   CannotOpen,         // an error the log did not explain

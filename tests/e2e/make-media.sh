@@ -10,3 +10,4 @@ if [ ! -s "$out/.e2e-kestrix" ]; then
   mv "$out/kestrix.ts.part" "$out/kestrix.ts"
   touch "$out/.e2e-kestrix"
 fi
+"$(dirname "$0")/make-adaptive.sh" "$out/adaptive"

@@ -19,6 +19,7 @@ LIBRARIES = [
     ("curl", re.compile(r"curl/")),
     ("x11", re.compile(r"xcb/|X11/")),
     ("yuv", re.compile(r"libyuv")),
+    ("avformat", re.compile(r"libav(format|codec|util)/")),
     ("httplib", re.compile(r"httplib\.h$")),
     ("gtest", re.compile(r"gtest/|gmock/")),
     ("benchmark", re.compile(r"benchmark/")),

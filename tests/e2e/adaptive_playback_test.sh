@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# HLS and DASH channels through the real program: each published form shows
+# its own colour; a master playlist plays the variant that fits the picture
+# (360p green in the window, 720p blue in full screen); the start-up channel
+# is live, and its playlist is fetched again as the window slides on. A radio
+# station shows black, not the last channel's picture, and its title.
+source "$(dirname "$0")/lib.sh"
+
+WWW=$TMP/www
+mkdir -p "$WWW/tesmo/norvelasx"
+for d in "$E2E_MEDIA"/adaptive/*/; do ln -s "$d" "$WWW/$(basename "$d")"; done
+base=http://127.0.0.1:8470
+asx() { printf '<asx version="3.0"><entry><ref href="%s"/></entry></asx>' "$base$2" >"$WWW/tesmo/norvelasx/$1.asx"; }
+printf '<asx version="3.0"><entry><ref href="%s/live/live.m3u8"/></entry></asx>' "$base" >"$WWW/tesmo/kestrix.asx"
+# row | channel | its manifest | the colour it shows
+rows="0|master|/master/live-master.m3u8|008000
+1|fmp4|/fmp4/index.m3u8|ffff00
+2|aes|/aes/index.m3u8|ff00ff
+3|range|/range/index.m3u8|00ffff
+4|audio|/audio/master.m3u8|ffffff
+5|dash|/dash/manifest.mpd|ffa500
+6|radio|/radio/station.mp3|000000"
+: >"$WWW/tesmo/list.txt"
+while IFS='|' read -r _ name path _; do
+  asx "$name" "$path"
+  printf '%s\r\n' "$name" >>"$WWW/tesmo/list.txt"
+done <<<"$rows"
+
+python3 "$(dirname "$0")/adaptive_server.py" --port "$STAGE_PORT" --log "$TMP/server.log" "$WWW" >"$TMP/server.out" 2>&1 &
+SERVER_PID=$!
+stage_track "$SERVER_PID"
+stage_listening || fail "the fixture server did not start"
+
+export QT_LOGGING_RULES="telvane.player.info=true"
+start_telvane
+colour_is() { shot >/dev/null; near "$(pixel 270 200)" "$1" 60; }
+reloads() { grep -c 'GET /live/live.m3u8' "$TMP/server.log" || true; }
+
+wait_for 30 colour_is 808080 || fail "the live start-up channel does not show (pixel $(pixel 270 200))"
+first=$(reloads)
+wait_for 20 sh -c "[ \$(grep -c 'GET /live/live.m3u8' '$TMP/server.log') -ge $((first + 3)) ]" ||
+  fail "the live playlist was not fetched again ($(reloads) times)"
+colour_is 808080 || fail "the live channel stopped showing (pixel $(pixel 270 200))"
+echo "ok: live, playlist fetched $(reloads) times"
+
+click_on Image15
+wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
+settle
+while IFS='|' read -r row name path want; do
+  play_row "$row"
+  wait_for 15 server_saw "GET $path" || fail "$name: the manifest was not requested"
+  wait_for 20 colour_is "$want" || fail "$name: the picture is not $want (pixel $(pixel 270 200))"
+  alive || fail "$name: the program ended"
+  if [ "$name" = radio ]; then
+    wait_for 20 grep -qE "status Playing.* — Song สวัสดี - It's on$" "$TMP/telvane.log" ||
+      fail "radio: the status does not show the station's title"
+  fi
+  echo "ok: $name"
+  if [ "$name" = master ]; then
+    # The window's picture is 337 lines high: the 360p variant; the 720p one only once, to learn its streams.
+    ! grep -E 'GET /master/v2/seg' "$TMP/server.log" | sed -n 2p | grep -q . ||
+      fail "master: the 720p variant was fetched in the window"
+    dblclick_on WindowsMediaPlayer1
+    screen_blue() { import -window root "$TMP/last.png" 2>/dev/null; near "$(convert "$TMP/last.png" -crop 1x1+640+512 -depth 8 txt:- | awk 'NR==2 {print $3}' | tr -d '#' | cut -c1-6)" 0000ff 60; }
+    wait_for 20 screen_blue || fail "master: full screen does not step up to the 720p variant"
+    xdotool mousemove 640 512 click --repeat 2 --delay 60 1
+    wait_for 20 colour_is 008000 || fail "master: leaving full screen does not step down (pixel $(pixel 270 200))"
+    echo "ok: master steps up in full screen and down again"
+  fi
+done <<<"$rows"
+exit 0

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A live master playlist whose 360p variant slows to a trickle after a while:
+# the player steps down to the 180p one (green, then red), and keeps playing
+# without the status leaving "Playing".
+source "$(dirname "$0")/lib.sh"
+
+WWW=$TMP/www
+mkdir -p "$WWW/tesmo"
+for d in "$E2E_MEDIA"/adaptive/*/; do ln -s "$d" "$WWW/$(basename "$d")"; done
+printf '<asx version="3.0"><entry><ref href="http://127.0.0.1:8470/master/live-master.m3u8"/></entry></asx>' \
+  >"$WWW/tesmo/kestrix.asx"
+SLOW_AFTER=12
+python3 "$(dirname "$0")/adaptive_server.py" --port "$STAGE_PORT" --log "$TMP/server.log" \
+  --throttle "/master/v1/seg=1500@$SLOW_AFTER" "$WWW" >"$TMP/server.out" 2>&1 &
+SERVER_PID=$!
+stage_track "$SERVER_PID"
+stage_listening || fail "the fixture server did not start"
+started=$SECONDS
+
+export QT_LOGGING_RULES="telvane.player.info=true"
+start_telvane
+colour_is() { shot >/dev/null; near "$(pixel 270 200)" "$1" 60; }
+wait_for 30 colour_is 008000 || fail "the 360p variant does not show first (pixel $(pixel 270 200))"
+[ $((SECONDS - started)) -lt "$SLOW_AFTER" ] || fail "the channel took longer to show than the test allows"
+echo "ok: 360p at the default size"
+wait_for 40 colour_is ff0000 || fail "no step down to the 180p variant (pixel $(pixel 270 200))"
+grep -q 'GET /master/v0/seg[1-9]' "$TMP/server.log" || fail "the 180p variant's segments were not fetched"
+echo "ok: stepped down after the link slowed"
+# From the first "Playing" on, the status never said anything else.
+statuses=$(grep -o 'telvane.player: status .*' "$TMP/telvane.log" | sed -n '/status Playing/,$p' | sort -u)
+! grep -v 'status Playing' <<<"$statuses" || fail "the status left Playing: $statuses"
+alive || fail "the program ended"
+exit 0
