@@ -43,9 +43,10 @@ wait_for 20 sh -c "[ \$(grep -c 'GET /live/live.m3u8' '$TMP/server.log') -ge $((
 colour_is 808080 || fail "the live channel stopped showing (pixel $(pixel 270 200))"
 echo "ok: live, playlist fetched $(reloads) times"
 
+empty=$(panel)
 click_on Image15
 wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-settle
+wait_for 15 panel_shows_other "$empty" || fail "the panel was not filled"
 while IFS='|' read -r row name path want; do
   play_row "$row"
   wait_for 15 server_saw "GET $path" || fail "$name: the manifest was not requested"

@@ -78,9 +78,10 @@ stage_track "$PROGRAM_PID"
 status_after() { tail -n +"$(($1 + 1))" "$TMP/telvane.log" | grep -qF "telvane.player: status $2"; }
 log_lines() { wc -l <"$TMP/telvane.log"; }
 
+empty=$(panel)
 click_on Image15
 wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-settle
+wait_for 15 panel_shows_other "$empty" || fail "the panel was not filled"
 while IFS='|' read -r row name why; do
   before=$(log_lines)
   play_row "$row"

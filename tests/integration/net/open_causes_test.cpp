@@ -112,9 +112,6 @@ class OpenCauses : public ::testing::TestWithParam<CauseCase> {
          "HTTP/1.1 200 OK\r\nContent-Type: video/x-ms-asf\r\nContent-Length: 5000\r\n\r\n<asx version=\"3.0\">"},
         {"/empty", answer("200 OK", "Content-Type: " + asf)},
         {"/page", answer("200 OK", "Content-Type: text/html\r\n", "<!DOCTYPE html><html><body>news</body></html>")},
-        {"/hls", answer("200 OK", "Content-Type: " + asf, "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\na.ts\n")},
-        {"/dash", answer("200 OK", "Content-Type: " + asf,
-                         "<?xml version=\"1.0\"?><MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"></MPD>")},
         {"/no-entries", answer("200 OK", "Content-Type: " + asf, "<asx version=\"3.0\"></asx>")},
     });
   }
@@ -157,9 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{"NotAWebAddress", "http://", tv::Cause::BadAddress, "the address is not valid"},
         CauseCase{"EmptyDocument", "/empty", tv::Cause::BadPlaylist, "the playlist could not be read"},
         CauseCase{"WebPage", "/page", tv::Cause::BadPlaylist, "the playlist could not be read"},
-        CauseCase{"EmptyPlaylist", "/no-entries", tv::Cause::BadPlaylist, "the playlist could not be read"},
-        CauseCase{"Hls", "/hls", tv::Cause::Unsupported, "a format this player cannot play (HLS)"},
-        CauseCase{"Dash", "/dash", tv::Cause::Unsupported, "a format this player cannot play (DASH)"}),
+        CauseCase{"EmptyPlaylist", "/no-entries", tv::Cause::BadPlaylist, "the playlist could not be read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
