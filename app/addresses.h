@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Every address the program contacts, formed from the host settings in this one place.
 #pragma once
 

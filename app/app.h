@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The running system without its toolkit: the window model built from the skin,
 // the handlers' context and the pointer router that feeds the routing table.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The skin's caption: dragging the window, the exit, minimise and on-top
 // buttons, and the hover looks of the caption buttons, logo and panel toggle.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // What the program is asked to do by its arguments: play one address (as if
 // typed in the address box), or print its usage or version and end. Qt-free.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Which handler serves which key on which element: the keyboard's routing
 // table, beside the pointer's (routing_table.h).
 #pragma once

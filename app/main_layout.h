@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The window's load handler and the resize layout, which places what follows
 // the window's edges.
 #pragma once

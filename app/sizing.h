@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The sizing controls: the five-button sizing pad, the restore to the default
 // size, the panel toggle and moving the name plate into the title strip.
 #pragma once

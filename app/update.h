@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The channel list update: the update button's handlers.
 #pragma once
 

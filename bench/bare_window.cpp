@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A frameless window of the skin's size that paints one colour and reports
 // "first-paint" as the program does: what a window costs before any skin.
 #include <QApplication>

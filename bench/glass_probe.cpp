@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Watches one pixel of the screen as the X server holds it, about every
 // millisecond, and reports when it first takes a given colour: what a viewer
 // would see, whichever program drew it.

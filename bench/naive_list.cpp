@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // What a naive build of the channel panel costs: reads a list file, adds one
 // QListWidget item per line and paints once. Prints "load-start" before the
 // file is read and "painted" when the first paint after the items ends.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The playlist reader on documents at its size cap (4 MiB), in the shapes
 // that once took minutes, and ordinary tags as the reference: each shape
 // should cost about as much as any other 4 MiB.

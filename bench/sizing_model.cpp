@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The sizing pad through the router on fake services: what one sizing step
 // costs the model (size change, the nested resize layout, the pad's looks)
 // without a window. Each iteration presses and releases the centre knob

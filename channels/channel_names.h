@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A channel list file's bytes as the channel panel's entries: one name per
 // line (the line rule of lines.h), in file order, of the text before an
 // end-of-file marker, decoded as one document (decode.h). Both encodings keep

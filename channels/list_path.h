@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Where the channel list file lives: beside the program, or where the
 // program's folder takes no new files, in the user's data folder.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The channel list file on disk: replacing it whole and reading it back.
 // Plain POSIX calls on the caller's thread; both block (the update runs them
 // on a thread of its own).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 #include "demo/catalogue.h"
 
 #include "catalogue_data.h"  // generated from channels.tsv: kCatalogueTsv

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The demo server's request log: one line per request, flushed at once so that
 // tests can read it while the server runs. Safe to call from any thread.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // telvane-demo-server: the demo channel server, on 127.0.0.1 only.
 #include <httplib.h>
 #include <signal.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Lets long-running responses (paced streams, the silent list) end promptly
 // when the server shuts down.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Sending the sample streams: whole, paced in real time, or as an endless
 // live loop. All run on the HTTP server's worker threads and end when the
 // client goes away or the StopSignal fires (which must outlive the server).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Start-up: the command line, one Telvane per desktop session, the window and
 // its elements from the skin, the player opening the start-up stream (or the
 // address given), the load handler, the window shown and laid out once; the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player as the handlers and the desktop set it, remembering the last
 // address and who chose it: the desktop's media controls name a typed address
 // by itself, since the name plate keeps the last channel's name.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // What every handler is given: the window, the services it may call, and the
 // drag state, the system's only state outside the element properties.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // One element of the main window: a named part with the properties that the
 // handlers read and write. No toolkit types here, so the behaviour built on it
 // is tested without a display.

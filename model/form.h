@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The main window as the handlers see it: its size and place in twips, its
 // window state, and its elements in one fixed stacking order.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A list box's entries, read one at a time. A long list arrives as one run
 // built elsewhere (the channel list keeps its file's bytes and decodes a name
 // when it is read), so that millions of entries cost no string each.

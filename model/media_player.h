@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The embedded player as the handlers use it. Its place and size are the
 // WindowsMediaPlayer1 element's Left, Top, Width and Height (its container).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Pointer routing: turns raw pointer input on the window into element events.
 //
 //  1. Press, move without a held button, click and double-click go to the top-most

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Twips and pixels: the skin is drawn at 15 twips to the pixel. Positions stay
 // floats in twips in the model and are rounded only where they are drawn.
 #pragma once

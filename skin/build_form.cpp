@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 #include "skin/build_form.h"
 
 #include "skin/skin_table.h"

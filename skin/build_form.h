@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Start-up builds the window from the skin table; nothing else reads the table's geometry.
 #pragma once
 

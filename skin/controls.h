@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The controls a person operates on the skin, as assistive technology
 // presents them: one row per control, naming the pictures that draw its looks
 // (they share one place), its role and what it is called. Elements in no row

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The skin's pictures: their size in pixels at 96 dpi and whether they have
 // transparent pixels (which show what lies below). The artwork program draws
 // each one at exactly this size, times the device pixel ratio.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """One function per figure. Each drives the real program (or its reference)
 on the session's stage and returns the raw samples; run.py takes medians."""
 

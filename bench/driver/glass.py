@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """Zaps as a viewer sees them, for the program and for VLC alike: from the
 input that asks for the channel (a real double-click on its row for the
 program, VLC's remote-control `add` for cvlc) to the moment the new channel's

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """The stage the benchmarks run on: a private X display with a window manager,
 a null sound sink, the demo channel server, and the programs under test run
 as the unprivileged user 'nobody' (VLC refuses root; the program then keeps

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """Where the launch's time goes: the program's time points from exec to its
 first paint (main entered, the application object made, the window and its
 parts made, shown, painted), beside the bare window's main and application."""

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """What 20 s of steady playback costs, side by side: the program playing a
 live 25 fps H.264 stream as its start-up stream (without and with the
 banner's web engine), cvlc showing it in an X11 window of the size of the

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """Runs every benchmark on one private stage and prints one table:
 figure | Telvane | reference | ratio | goal | met?  (medians of the runs).
 Called by scripts/bench inside a private network namespace:

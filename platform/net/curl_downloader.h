@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The downloader over libcurl. This is the only file pair that talks to
 // libcurl.
 #pragma once

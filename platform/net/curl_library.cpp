@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // libcurl opened on first use rather than linked: with its TLS, Kerberos,
 // LDAP and SSH libraries it is two dozen shared objects whose loading and
 // start-up code would otherwise run before main, on the way to the window's

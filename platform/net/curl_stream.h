@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Streams from http:// and https:// servers over libcurl, for the player:
 // playlists and the media itself. Redirects are followed here, not by
 // libcurl, so that each target passes the stream scheme rule first.

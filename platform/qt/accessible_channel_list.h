@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The channel panel for assistive technology: a list whose items are the
 // channels. An item's "activate" plays it as a double-click on it does.
 #pragma once

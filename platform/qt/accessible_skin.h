@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The skin for assistive technology. Beside the native widgets, which present
 // themselves, the window's accessible object holds one child per control of
 // skin/controls.h, the name plate as a label and the player's strip; hidden

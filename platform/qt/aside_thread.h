@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // One thread that runs jobs in the order given, away from the UI thread.
 // Ending it asks the running job to stop, drops the jobs not begun and waits
 // for the running one.

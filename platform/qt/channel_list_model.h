@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The channel panel's rows, read straight from the list box element's entries
 // when they are drawn or asked for, so that a very long list costs nothing
 // per row here.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player's control strip: its layout inside the player's area, hit
 // testing and drawing. No state of its own; the player's view owns what is
 // shown and what a click does. Coordinates are logical pixels relative to

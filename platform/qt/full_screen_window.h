@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player's own full screen: a top-level window of its own that covers the
 // screen holding the skin window and shows the player's picture, fitted, with
 // black around it. The skin window is left exactly as it was (place, size, on

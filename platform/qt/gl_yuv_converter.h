@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The GPU's way to the picture the player's view draws: the three planes
 // uploaded as textures, scaled (mipmapped where they shrink by more than
 // half) and converted by a shader into a picture of the size it is shown,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The main window on screen: a frameless top-level widget that draws the
 // window model, turns raw pointer input into router calls and keeps the
 // native widgets (list box, text boxes, banner) in line with the model after

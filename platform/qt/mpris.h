@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player on the desktop's session bus as an MPRIS2 media player
 // (org.mpris.MediaPlayer2.telvane at /org/mpris/MediaPlayer2), so that media
 // keys, the panel's player widget and playerctl can play, pause, stop, set

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 #include "platform/qt/native_widgets.h"
 
 #include <QKeyEvent>

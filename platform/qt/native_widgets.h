@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The list box and text box kinds as native widgets. They behave as the
 // toolkit's own (selection, scrolling, editing) and also hand every pointer
 // event to the window once, so that the skin's handlers see them.

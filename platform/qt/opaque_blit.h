@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Copies an opaque picture into the pixels a raster painter draws on, row by
 // row within the painter's clip. QPainter::drawImage takes its general span
 // path (split over Qt's thread pool, which wakes threads for every frame)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player's control strip for assistive technology: a group "player" that
 // holds play/pause, stop, mute and full screen (buttons that press), the volume and the
 // position bar (sliders with their values), the status (a label) and a

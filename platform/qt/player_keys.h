@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player's keys: the ones it takes while it holds the keyboard focus (or
 // fills the screen), and the desktop's media keys, which it takes while its
 // window is active wherever the focus is; and the keys the window hands to the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player as a window shows it: the picture fitted into the player's area
 // with black around it, the control strip, the strip's pointer input and the
 // player's keys. What plays is the one PlayerComponent; every window that

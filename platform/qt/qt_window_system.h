@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The window-system services of the handlers on Qt: the clipboard, the screen's
 // mouse pointer, the event pump, the program's folder and the user's data
 // folder, ending the program, keeping the window on top (the EWMH above state)

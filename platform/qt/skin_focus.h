@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The keyboard focus across the skin, in the skin's focus order (the player,
 // the channel panel, the banner, the play tile, the address box, the address
 // toggle, then the title strip's and the name plate's pictures: update, on

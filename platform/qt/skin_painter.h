@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Paints the windowless elements, the picture boxes and the player from the
 // window model, bottom-most first, so that what lies higher in the stacking
 // order covers what lies below.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Twips and the toolkit's logical pixels: the model's rounding, as Qt rectangles.
 #pragma once
 

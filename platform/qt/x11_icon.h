@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The window's icon in the window system's own property, _NET_WM_ICON, with
 // each image at exactly its size in device pixels. Qt's own conversion scales
 // every size by the screen's device pixel ratio, so at 2x the 16 x 16 that

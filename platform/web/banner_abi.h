@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The one entry point of libtelvane-banner.so, shared by the module that
 // defines it and the loader that looks it up. Plain C linkage, so that the
 // lookup by name needs no C++ name mangling.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The executable's side of the banner. The executable does not link
 // QtWebEngine (that alone slows QApplication's start noticeably); it prepares
 // the process for it before the application object exists and, after the

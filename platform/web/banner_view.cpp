@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The banner's HTML view: the only file that talks to QtWebEngine. It is built
 // into libtelvane-banner.so, which the executable loads only after its first
 // paint, so that the web engine's start-up cost stays off that path.

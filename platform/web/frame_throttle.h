@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Paces the renders of the web view's drawing widget to at most one per
 // interval. The web engine starts its next frame only once the last one was
 // shown, so this sets the banner's frame rate for the whole engine: a small

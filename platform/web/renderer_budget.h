@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // How much of the machine the banner's page may take. The page is someone
 // else's: it may allocate without end or spin a core for ever, and the
 // renderer process that runs it is ours to stop. Plain Linux (/proc); no Qt.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The one hand-over point of video between libvlc's vout thread and the UI
 // thread: a small pool of planar YUV 4:2:0 pictures. libvlc's lock callback
 // takes one that nobody reads, the decoder's picture is written into it, and

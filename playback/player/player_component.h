@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The embedded media player: the playback session (what to open, when to go
 // on, reopen or give up, and the status in plain words) driven by libvlc on a
 // worker thread. It hands its video to the windows as frames to paint (the

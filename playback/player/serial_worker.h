@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // One thread that runs tasks in the order they were posted. The player keeps
 // every libvlc call on it, so the UI thread never waits for libvlc.
 #pragma once

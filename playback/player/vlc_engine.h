@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The only file that talks to libvlc: one libvlc instance with one media
 // player, rendering video through callbacks into a FrameBuffer and turning
 // libvlc's events and log into EngineEvents. No log text leaves it: each

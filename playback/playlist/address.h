@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Reading and resolving stream addresses (RFC 3986 references), as playlists
 // give them. Qt-free; pure; never fails.
 #pragma once

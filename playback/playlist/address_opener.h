@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Opening a server's http:// or https:// address the way the player needs
 // it: a playlist is read and its ENTRYREFs are fetched and expanded in place;
 // a stream of a known container is handed on, still open; anything else is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Telling an adaptive-streaming manifest (HLS, DASH) from its first bytes,
 // and reading a manifest for the marks of protection, which this player does
 // not play. Qt-free; pure.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Telling a stream's container from its first bytes, so that the video
 // library is only ever given bytes of a known container, read by the one
 // demultiplexer made for it. Its own format probing would also try the

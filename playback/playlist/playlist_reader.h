@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Reading the playlists that channel servers publish: ASX (with ENTRY, REF,
 // ENTRYREF and BASE), M3U and M3U8, PLS and the older "[Reference]" form,
 // whatever the name they are served under. Qt-free; pure; never fails.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Playlist documents as text: whatever their encoding, as UTF-8. Qt-free; pure.
 #pragma once
 

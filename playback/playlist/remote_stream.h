@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A stream of bytes read from a server by our own HTTP client, and the
 // interface that opens one. The client follows redirects itself and applies
 // the stream scheme rule to each. Qt-free.

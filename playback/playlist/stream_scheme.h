@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Which addresses a server may make the player open. Every address that did
 // not come from the user's own typing (playlist entries at any depth, the
 // start-up stream, redirects) must be a network stream; an address the user

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // An MPEG-TS stream as the video library is given it: three null packets of
 // our own go in front. The library probes every stream for archives (tar's
 // "ustar" at byte 257, LHA's "-lh" at byte 2, ...) before its demultiplexer

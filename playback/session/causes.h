@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Why an address did not play, as a cause the status can put in plain words.
 // Causes come from the engine's log (vlc_log_causes.h), from the trust rule
 // (a refused entry) and from the session itself (no answer, a lost stream).

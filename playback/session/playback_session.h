@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // What the player does with an address: plays a playlist's entries in order,
 // reopens a live stream that drops, gives up on an entry that never answers,
 // and says all of it in plain words. Engine events and a clock come in; open,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Reads libvlc's log for what the status needs: the cause of a failure.
 // libvlc logs in English from fixed format strings; the tables in the .cpp
 // hold the ones that name a cause. What comes out is a Cause and at most a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // An HLS or DASH channel as one MPEG-TS stream for the video library: the
 // manifest is read by libavformat, every address it names is fetched through
 // VettedIo, the variant that fits the picture is chosen (variant_choice.h),

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A DASH channel for the HLS segment reader: the MPD is read into HLS
 // playlists (mpd_reader.h), served from memory under an address of our own,
 // and a dynamic MPD is fetched again (through the vetted opener, at its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The variants an HLS master playlist lists, in its order, with the picture
 // height and bandwidth each one declares. The segment reader numbers its
 // programs in the same order. Qt-free; pure.

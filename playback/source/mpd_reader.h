@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A DASH manifest (MPD) read into tracks of segment addresses, and written
 // out as HLS playlists, so that the one segment reader plays both (and every
 // address still goes through the vetted opener). Static and dynamic MPDs;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // An Icecast or Shoutcast station: the sound with the metadata blocks the
 // server interleaves (every icy-metaint bytes) taken out, and each new
 // StreamTitle handed on as plain, bounded text. Qt-free; the stream is read

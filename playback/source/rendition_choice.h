@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Which audio rendition to play: the one in the desktop's language where
 // there is one, else the one the manifest marks default, else the first.
 // Qt-free; pure.

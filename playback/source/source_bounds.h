@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // What one adaptive stream may cost us, whatever its server sends. One table,
 // so that the README and the code say the same. Qt-free.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Which variant of an adaptive stream to play: the one that fits the picture
 // on the screen, within what the network carries. Qt-free; pure.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The only way libavformat's manifest readers reach the network: every
 // address they open (variants, renditions, segments, init maps, keys, manifest
 // reloads) passes the stream scheme rule and is fetched by our own client,

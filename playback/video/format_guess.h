@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // What libvlc 3 does not tell its video callbacks, guessed as players do.
 //
 // Its format callback is offered the decoder's padded buffer (1920x1090 for

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Where the pictures are scaled and converted: on the GPU where OpenGL runs
 // in hardware, on the CPU (libyuv) where it is a software renderer, which
 // would only spend the CPU time again, and more of it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Planar YUV 4:2:0 pictures scaled and converted to 32-bit RGB in one pass,
 // at the size they are shown. The only file that talks to libyuv.
 #pragma once

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The stage the real program runs on: a private X display with a window
 # manager, the demo channel server, and clean-up of everything started here by
 # its process id. Sourced by scripts/test, scripts/demo, scripts/bench and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The skin's artwork, drawn with QPainter at whatever device pixel ratio the
 // screen has, so that the skin stays crisp at 1.5x and 2x instead of being
 // scaled up from 1x bitmaps. This is the only file set that knows how the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // telvane-draw-artwork OUTDIR [dpr]: writes every picture of the skin as PNG
 // into OUTDIR, and the icon in the hicolor theme's sizes under
 // OUTDIR/hicolor/<N>x<N>/apps/telvane.png, for installing and for looking at.

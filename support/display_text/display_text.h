@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Text that came from a server, as the screen shows it. A name can be any
 // length and hold any character, so what is drawn is a bounded prefix, with
 // the bidi controls that could make it read as different text taken out, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Time points for the benchmarks, off unless asked for with Qt's own logging
 // rules: QT_LOGGING_RULES="telvane.timing.info=true". Each point prints
 // "telvane.timing: NAME NANOSECONDS" with CLOCK_MONOTONIC, so a driver can put

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Making a stream address valid on the wire. Qt-free and libvlc-free, so the
 // downloader can share it.
 #pragma once

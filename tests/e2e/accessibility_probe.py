@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """Reads the running program's accessible tree over AT-SPI, as a screen reader
 does, and operates it through the actions alone.
 

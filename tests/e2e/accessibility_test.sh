@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The window as a screen reader meets it, on the real AT-SPI bus: every control
 # once, with its name, role and action, and each one working through its action
 # (accessibility_probe.py has the checks).

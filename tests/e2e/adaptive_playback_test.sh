@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # HLS and DASH channels through the real program: each published form shows
 # its own colour; a master playlist plays the variant that fits the picture
 # (360p green in the window, 720p blue in full screen); the start-up channel

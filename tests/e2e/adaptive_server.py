@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """The fixture server for adaptive streams (HLS, DASH), for the tests.
 
     adaptive_server.py --port 8470 --log FILE ROOT [--routes ROUTES.json]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # A live master playlist whose 360p variant slows to a trickle after a while:
 # the player steps down to the 180p one (green, then red), and keeps playing
 # without the status leaving "Playing".

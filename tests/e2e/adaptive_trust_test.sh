@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Every address a manifest names passes the trust rule: a segment, a key, an
 # init map, a variant, a segment's redirect and a DASH BaseURL that name a
 # local file are not opened, and the status says why; protected media is refused in

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """Writes a valid MPEG-TS whose first bytes are also an archive's header.
 
     archive_headed.py tar|lha IN.ts OUT.ts

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # A banner page that answers the user's press in it by clicking its colour
 # field, which would open a colour dialog over the window: no window but the
 # program's own is ever shown, and the window goes on taking the pointer.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The banner without its page: while the page has not come (a server that
 # never answers) and when it fails (404), the banner shows the skin's colour,
 # never the web engine's white.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Dragging, the hover looks, on top, minimise and exit through real X input.
 source "$(dirname "$0")/lib.sh"
 start_server

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The program as the desktop starts it: `telvane URL` plays the address, a
 # second start hands its address to the first window (one window, one MPRIS
 # name), --version answers without a window; over MPRIS, OpenUri plays as if

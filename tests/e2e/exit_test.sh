@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The sound server lists the program's stream as Telvane, and the exit button
 # ends it at once: the stream is gone with the window, and the process within
 # 300 ms of the click. The sound goes to a PulseAudio null sink of the test's own.

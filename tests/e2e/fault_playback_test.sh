@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Typed addresses that cannot play, and odd ones: the program stays alive and
 # the player's status text says something other than "Playing".
 source "$(dirname "$0")/lib.sh"

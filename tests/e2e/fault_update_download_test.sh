@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The channel list update against a server that fails in each way it can: the
 # program keeps running, says so in a message, keeps the old list.txt byte for
 # byte and leaves the channel panel as it was.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The channel list update where the document arrives but is odd, or cannot be
 # stored: a 50 MB list and binary junk are stored as received and fill the
 # panel; a read-only program folder sends the list to the user's data folder

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """A channel server that misbehaves on purpose, for the end-to-end tests.
 
     hostile_server.py --port 8470 --log FILE ROUTES.json

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Streams a hostile server shapes to mislead the player: redirects with
 # bodies of their own, TS files whose head is also an archive's, a stream that
 # goes silent with its connection held, and failures that each have their own

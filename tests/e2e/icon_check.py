@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """icon_check.py XPROP_OUTPUT HICOLOR_DIR: the images of a window's
 _NET_WM_ICON (xprop -notype -f _NET_WM_ICON 32c '=$0+\\n') are the icon the
 artwork program drew, size for size and pixel for pixel, smallest first.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # A whole evening without a pointer, through real X key input only: Shift+Tab
 # reaches the update button and Space fills the panel; Home, Down and Enter on
 # the panel play its row; Page Down on the player plays the next row; Space on

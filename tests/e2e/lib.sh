@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The end-to-end harness: the real telvane binary under its own Xvfb and
 # openbox, with a demo channel server, all inside a private network namespace
 # so that each test has the loopback port the program was built for to itself.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Adaptive streams for the tests, made with ffmpeg's own hls and dash muxers:
 # MPEG-TS and fMP4 segments, AES-128, byte ranges, a master playlist of three
 # variants each in a solid colour of its own (180p red, 360p green, 720p blue),

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The streams of the end-to-end tests: the demo's channels, with a solid blue
 # start-up stream so that a screenshot can tell it is playing.
 set -euo pipefail

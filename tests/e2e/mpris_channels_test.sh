@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Channel up and down over MPRIS2: Next and Previous walk the channel panel as
 # Page Down and Page Up do, and CanGoNext / CanGoPrevious say whether there is
 # a channel that way.

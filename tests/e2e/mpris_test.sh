@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The desktop's media controls: the real program on a private session bus,
 # driven over MPRIS2 with dbus-send as a panel or a media key would.
 # The bus runs inside the test's network namespace, where the program is.

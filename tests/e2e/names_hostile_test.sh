@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Channel names from a hostile list, through the real program: a name's '?'
 # and '#' stay in the playlist's path (what the server receives), dot
 # segments go as they stand, and a name of 50 MB neither freezes the window

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # With no sound device the picture plays, the status says "no sound output",
 # and the program writes a few lines to stderr, not a stream of them for every
 # block of sound. Channels with a tone are changed through the real panel.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Playing a channel from the panel and a typed address, through real clicks and typing.
 source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES="${QT_LOGGING_RULES:+$QT_LOGGING_RULES;}telvane.player.info=true"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The player's own full screen and keys through real X input: F11, Escape and
 # double-clicks enter and leave full screen, which covers the screen and then
 # gives the skin window back at its place and size, still on top; the strip

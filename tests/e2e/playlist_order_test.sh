@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # A start-up playlist of three entries: the first is not on the server, the
 # other two are clips. The player goes on from each to the next, in order,
 # and ends after the last without reopening anything.

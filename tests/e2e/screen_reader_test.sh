@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # What the Orca screen reader itself says, read from its speech log ("SPEECH
 # OUTPUT" lines of --debug-file), with keys alone: the channel panel's row by
 # name and position, each new status of the player once after Enter plays the

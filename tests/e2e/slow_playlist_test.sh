@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Playlists at the size cap in the shapes that once took minutes to read: the
 # start-up playlist does not hold up an address typed after it, and Exit
 # while a playlist and the twenty it refers to are being fetched and read

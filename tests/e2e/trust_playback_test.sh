@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # A channel server may only lead the player to network streams. Playlists and
 # redirects that point to a local file, a device or a listening port are not
 # played and the status says why; the test's own file is watched with inotify

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # With the channel server gone the update says so, keeps running and keeps the old list.
 source "$(dirname "$0")/lib.sh"
 mkdir -p "$APPDIR"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The channel list update against a hostile channel server, through the real
 # program: a list that trickles in for longer than anyone waits (the window
 # keeps moving, painting and playing, and the exit button or the window

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # Channel lists of the largest shapes the size cap lets through, through the
 # real program: 63 MiB of empty lines (64 KB gzip-compressed on the wire),
 # 63 MiB of one-letter names in the Thai code page, and 5 million short

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The channel list update through a real click: the panel fills and list.txt
 # lands beside the program; with the server gone the user is told and nothing is lost.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 # The skinned window as a user first sees it.
 source "$(dirname "$0")/lib.sh"
 start_server

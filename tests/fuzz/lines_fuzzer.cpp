@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Feeds arbitrary list files through the decoder and the line splitter.
 // Checks: every entry is valid UTF-8 and holds no line end; the number of
 // entries is what counting the line ends of the raw bytes gives; and a list

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Feeds arbitrary documents through the manifest readers, as a hostile
 // server would: telling a manifest, the protection marks, an HLS master's
 // variants, an MPD read into tracks and written out as HLS playlists, static

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Feeds arbitrary documents through the playlist reader, the stream sniffer
 // and the scheme rule, as a hostile server would. Checks: the entry limit
 // holds; every entry of a playlist read from an http address is an absolute

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """Writes playlists at the reader's size cap (4 MiB) in the shapes that once
 took minutes to read, as fuzzing seeds: a time-out catches any that becomes
 slow again. Generated, not kept in the tree.

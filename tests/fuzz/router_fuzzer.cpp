@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Drives the pointer router on the real skin's form with random press, move,
 // release and double-click input, while random handlers and random moments
 // between events hide and show elements. A small model of the capture rule

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Runs the UI thread's events until a condition holds, for tests of code that
 // reports through the event loop (the player's frames and states).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // What the tests of the player share: streams made by ffmpeg, files read
 // whole, and the colour a decoded frame shows.
 #pragma once

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Telvane developers
 """check_includes.py ROOT TABLE: every #include of every C++ file under ROOT
 against the table of allowed pairs (layers.txt). Prints each include against
 the direction and exits 1 if there is one; a file in a folder the table does

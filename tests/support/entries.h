@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A list box's entries, or a run of them, as plain strings to compare.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Small stand-ins for the services, recording what the handlers asked of them
 // in one log, in order. Shared by the unit tests, the host's test and the
 // sizing benchmark.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A loopback port that nothing listens on right now: the system picks a free
 // one for a socket that is then closed. For servers started by a test and for
 // "connection refused" cases.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The channel list file on a real file system: replaced whole, read back, and
 // failures that leave what was there untouched.
 #include <gtest/gtest.h>

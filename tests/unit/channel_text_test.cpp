@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The channel list's text rules: where the file lives, how its bytes become
 // lines, and how a document is decoded.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The update button against fake services and a real program folder: the
 // order of the update's steps, the button's states through the real pointer
 // router, what ends up on disk and in the channel panel, and the failures.

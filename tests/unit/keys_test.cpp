@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The keyboard's routes: the panel and the address box play as their pointer
 // gestures do, and the player's channel up and down walk the panel.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The manifest rules without the network: telling a manifest, finding the
 // marks of protection, the variants a master playlist declares, and which
 // variant fits the picture.

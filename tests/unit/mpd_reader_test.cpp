@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Reading DASH manifests into tracks of segment addresses, and writing them
 // as HLS playlists: the addressing forms, BaseURL at each level, and the
 // live edge of a dynamic MPD at a fixed clock.

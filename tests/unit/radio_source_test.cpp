@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A station's stream: the metadata blocks taken out of the sound wherever
 // the reads fall, and the titles made plain and bounded.
 #include "playback/source/radio_source.h"

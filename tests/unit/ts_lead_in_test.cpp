@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The null packets in front of a TS: what the video library reads, seeks and
 // sizes, whatever the stream's own first bytes look like.
 #include "playback/playlist/ts_lead_in.h"

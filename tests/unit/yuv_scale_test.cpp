@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Scaling and converting decoded pictures, against colours encoded in the
 // test from the BT.601 and BT.709 equations.
 #include "playback/video/yuv_scale.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // telvane-skin-points HEADER_DIR POINTS_DIR: where the skin's elements lie at
 // the default window size, after the load handler and the first resize layout,
 // as the program starts. Writes HEADER_DIR/default_places.h for the artwork

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The drawn artwork against the picture table: exact sizes at the ratios that
 // screens have, one transparent colour or none, the background's bevel, the
 // play tiles' triangles inside the part their boxes show, and the icon sizes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The demo channel server as the viewer and the end-to-end tests meet it: a
 // separate process on a free loopback port with a small media folder.
 #include <arpa/inet.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The thread the update's file work runs on: jobs in the order given, and
 // an end that stops the running job and drops the rest.
 #include "platform/qt/aside_thread.h"

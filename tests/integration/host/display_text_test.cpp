@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Server text as the screen shows it: bounded, cut between graphemes, and with
 // no bidi control left that could make a name read as different text.
 #include "support/display_text/display_text.h"

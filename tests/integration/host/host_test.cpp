@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The Qt host with the real window model: what it draws, that the native
 // widgets' input reaches the handlers exactly once, and what a screen reader sees.
 #include <gtest/gtest.h>

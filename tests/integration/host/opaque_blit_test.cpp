@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The video's own copy into the window's pixels must put every pixel where
 // QPainter::drawImage would, and none outside the painter's clip.
 #include "platform/qt/opaque_blit.h"

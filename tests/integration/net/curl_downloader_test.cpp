@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The downloader against a real HTTP server on 127.0.0.1: what comes back,
 // and that every way a fetch can go wrong is a failure with a reason.
 #include "platform/net/curl_downloader.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player's stream reader against a real HTTP server on 127.0.0.1:
 // redirects vetted hop by hop, ranges for seeking, and waits that a
 // cancellation ends at once.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Why an address did not open, as the status says it: the messages of our
 // real HTTP client and playlist reader, from a loopback server that answers
 // each path with the bytes written here, read as the player reads them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player's controls while a server holds its answer: they reach libvlc at
 // once, not after the network lets go.
 #include <gtest/gtest.h>

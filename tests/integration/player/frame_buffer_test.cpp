@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The hand-over of pictures between libvlc's vout thread and the UI, driven
 // as libvlc drives it: configure, then lock and display for every frame.
 #include "playback/player/frame_buffer.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player against real libvlc, real streams made by ffmpeg and a real
 // HTTP server on loopback.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The player's own way to server addresses, against real libvlc and a real
 // HTTP server on loopback: playlists read by our reader, entries vetted,
 // redirects vetted, network waits that end at once, and no sound device.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The one thread the player keeps every libvlc call on.
 #include "playback/player/serial_worker.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Adaptive streams end to end below the player: manifests and segments made
 // by ffmpeg's hls and dash muxers, served over loopback, read through our
 // own HTTP client, and the remuxed MPEG-TS read back by a demultiplexer.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The banner as the user meets it: the real web engine, loaded late from
 // libtelvane-banner.so into a frameless window, showing pages served over
 // loopback HTTP, clicked with real mouse events.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // A web server on 127.0.0.1 for the banner tests: serves fixed pages and
 // records the path of every request it receives, in order.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // The banner's budget rule on made-up samples, one a second: what counts as
 // staying over, what is only a spike, and when a page that does not answer
 // is stuck rather than slow or not run.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // What prepareProcess puts in the environment: the user's own settings win,
 // Chromium flags are appended to, and only root loses the sandbox.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Telvane developers
 // Runs the banner tests inside a QApplication prepared the way the program's
 // main prepares it, with a private, empty home folder, so that anything the
 // web engine writes there can be seen.
