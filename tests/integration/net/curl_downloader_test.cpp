@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/loopback_port.h"
+#include "tests/integration/listening.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ class TestServer {
 
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    tv::test::waitUntilListening(server_);
     while (!server_.is_running()) std::this_thread::sleep_for(1ms);
   }
 

@@ -4,6 +4,7 @@
 // redirects vetted hop by hop, ranges for seeking, and waits that a
 // cancellation ends at once.
 #include "platform/net/curl_stream.h"
+#include "tests/integration/listening.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -76,6 +77,7 @@ class StreamServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    tv::test::waitUntilListening(server_);
   }
   ~StreamServer() {
     stopping_ = true;

@@ -13,6 +13,7 @@
 
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
+#include "tests/integration/listening.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class HoldingServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    tv::test::waitUntilListening(server_);
   }
   ~HoldingServer() {
     letGo();

@@ -30,6 +30,7 @@
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
 #include "tests/integration/stream_fixtures.h"
+#include "tests/integration/listening.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
@@ -153,6 +154,7 @@ class PlayerTest : public ::testing::Test {
     port_ = server_->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     serverThread_ = new std::thread([] { server_->listen_after_bind(); });
+    tv::test::waitUntilListening(*server_);
   }
 
   // The TS at real-time pace with no length, as a live channel; cut after

@@ -27,6 +27,7 @@
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
 #include "tests/integration/stream_fixtures.h"
+#include "tests/integration/listening.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
@@ -135,6 +136,7 @@ class PlaylistPath : public ::testing::Test {
       requests_.push_back(req.path);
     });
     serverThread_ = new std::thread([] { server_->listen_after_bind(); });
+    tv::test::waitUntilListening(*server_);
   }
 
   static void TearDownTestSuite() {

@@ -25,6 +25,7 @@ extern "C" {
 
 #include "platform/net/curl_stream.h"
 #include "playback/source/adaptive_source.h"
+#include "tests/integration/listening.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +90,7 @@ class AdaptiveSourceTest : public ::testing::Test {
     port_ = server_->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     thread_ = std::thread([] { server_->listen_after_bind(); });
+    tv::test::waitUntilListening(*server_);
     ready_ = true;
   }
   // A fixture that could not be made fails each test rather than skipping it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Telvane developers
 #include "page_server.h"
+#include "tests/integration/listening.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +32,7 @@ PageServer::PageServer(std::map<std::string, std::string> pages, std::map<std::s
   if (port_ <= 0) throw std::runtime_error("cannot bind a port on 127.0.0.1");
   // The socket already listens; connections made before the loop runs wait in its queue.
   thread_ = std::thread([this] { server_.listen_after_bind(); });
+  tv::test::waitUntilListening(server_);
   // stop() is a no-op until the loop runs, so the destructor must not race it.
   while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
