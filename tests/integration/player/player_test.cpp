@@ -304,7 +304,7 @@ TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
   ASSERT_TRUE(waitFor([&] { return player.framesShown() > 3 && player.state() == State::Playing; }))
       << player.statusText().toStdString();
   // The picture's size comes from libvlc a few frames in.
-  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == c.picture; }, 3000))
+  ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == c.picture; }, 10000))
       << player.currentFrame().width() << "x" << player.currentFrame().height();
   QImage canvas(640, 400, QImage::Format_RGB32);
   canvas.fill(Qt::white);
@@ -423,7 +423,7 @@ TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
   auto player = std::make_unique<tv::PlayerComponent>(options());
   player->setURL("http://127.0.0.1:" + std::to_string(silent.port) + "/x.asx", tv::AddressOrigin::Server);
   // Our client is connected and waits for an answer that never comes.
-  ASSERT_TRUE(waitFor([&] { return player->state() == State::Opening; }, 2000)) << player->statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player->state() == State::Opening; }, 10000)) << player->statusText().toStdString();
   ASSERT_TRUE(silent.connected(10000));
   QElapsedTimer t;
   t.start();

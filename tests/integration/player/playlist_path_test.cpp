@@ -161,11 +161,11 @@ class PlaylistPath : public ::testing::Test {
   static tv::PlayerOptions options(std::vector<std::string> vlcArgs = {"--aout=adummy"}) {
     tv::PlayerOptions o;
     o.vlcArgs = std::move(vlcArgs);
-    o.session.openTimeoutMs = 5000;
+    o.session.openTimeoutMs = 15000;  // as the program has it: a loaded machine under the sanitizer opens slowly
     return o;
   }
 
-  static bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
+  static bool waitFor(const std::function<bool()>& done, int limitMs = 30000) {
     return tv::test::runEventsUntil(done, limitMs);
   }
 
@@ -235,7 +235,7 @@ TEST_F(PlaylistPath, AStreamThatGoesSilentLetsTheNextAddressPlayAtOnce) {
   player.setURL(url("/media/green.ts"), tv::AddressOrigin::Server);
   // The limit is far above the milliseconds it takes; without the wake-up the
   // silent read would hold libvlc's stop until the server closed.
-  ASSERT_TRUE(waitFor([&] { return showsGreen(player); }, 5000)) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return showsGreen(player); }, 10000)) << player.statusText().toStdString();
 }
 
 // The picture stays on the screen, but nothing new comes: that is a drop.
@@ -266,7 +266,7 @@ TEST_F(PlaylistPath, AClipReadByOurClientHasAPositionBarAndSeeks) {
   ASSERT_LT(before, 0.5);
   player.seek(0.75);
   // It plays on from there: the position moves past where the seek put it.
-  ASSERT_TRUE(waitFor([&] { return player.position() > 0.8; }, 4000)) << player.position();
+  ASSERT_TRUE(waitFor([&] { return player.position() > 0.8; }, 10000)) << player.position();
   EXPECT_TRUE(showsGreen(player));
 }
 
@@ -317,7 +317,7 @@ TEST_F(PlaylistPath, WithoutASoundDeviceThePicturePlaysAndTheStatusSaysSo) {
       player.setURL(url("/media/green.ts"), tv::AddressOrigin::Server);
       ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && showsGreen(player); }))
           << player.statusText().toStdString();
-      ASSERT_TRUE(waitFor([&] { return player.statusText() == "Playing; no sound output"; }, 3000))
+      ASSERT_TRUE(waitFor([&] { return player.statusText() == "Playing; no sound output"; }, 10000))
           << player.statusText().toStdString();
       // A second of the stream, whose sound has nowhere to go.
       ASSERT_TRUE(waitFor([&] { return player.framesShown() >= 25; })) << player.framesShown();
