@@ -30,11 +30,11 @@
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/skin_painter.h"
 #include "platform/qt/twips.h"
-#include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
 #include "support/display_text/display_text.h"
 #include "tests/support/fakes.h"
+#include "tests/support/window_player.h"
 
 namespace tv {
 namespace {
@@ -43,7 +43,7 @@ struct Host : ::testing::Test {
   test::Services services;
   test::Log& log = services.log;
   App app{services.system, services.player, services.downloader, test::kHost};
-  PlayerComponent player{PlayerOptions{{"--aout=adummy"}}};  // idle: draws black
+  test::WindowPlayer player;  // idle: draws black
   HostWindow window{app.form(), app.router(), player};
 
   void SetUp() override {
@@ -381,7 +381,7 @@ TEST_F(Host, ChannelKeysOnThePlayerThePanelAndInFullScreen) {
 TEST(HostLifetime, AccessibleObjectsDieWithTheirWindow) {
   test::Services services;
   App app{services.system, services.player, services.downloader, test::kHost};
-  PlayerComponent player{PlayerOptions{{"--aout=adummy"}}};
+  test::WindowPlayer player;
   std::vector<QAccessible::Id> ids;
   {
     HostWindow window{app.form(), app.router(), player};
