@@ -20,11 +20,12 @@ PlayerView::PlayerView(Player& player, StripPlacement placement) : player_(playe
 PlayerView::~PlayerView() = default;
 
 // At the first picture rather than at start: making a context costs the
-// window's first paint some tens of milliseconds.
+// window's first paint some tens of milliseconds. Forced to the CPU, no
+// context is made at all.
 void PlayerView::choosePath() {
   pathChosen_ = true;
-  gpu_ = GlYuvConverter::create();
   const QByteArray forced = qgetenv("TELVANE_PICTURE_PATH");
+  if (forced != "cpu") gpu_ = GlYuvConverter::create();
   const std::string renderer = gpu_ ? gpu_->renderer() : std::string();
   if (choosePicturePath(renderer, std::string_view(forced.constData(), std::size_t(forced.size()))) == PicturePath::Cpu)
     gpu_.reset();

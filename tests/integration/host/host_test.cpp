@@ -539,6 +539,8 @@ struct PaintWatch : QObject {
 // a new frame repaints the picture alone, and while the player fills the
 // screen only its own window.
 TEST_F(Host, TheFrameIsDrawnFittedAndRepaintsThePictureAlone) {
+  // libyuv's colours, and no OpenGL context (Mesa keeps memory the sanitizer run would report).
+  qputenv("TELVANE_PICTURE_PATH", "cpu");
   const QRect area = pixelRect(app.form()["WindowsMediaPlayer1"]);
   const QRect video = window.playerView().videoArea(area.size()).translated(area.topLeft());
   PaintWatch watch;
@@ -569,6 +571,7 @@ TEST_F(Host, TheFrameIsDrawnFittedAndRepaintsThePictureAlone) {
   EXPECT_TRUE(watch.painted.isEmpty()) << "the skin window is not repainted for a frame it does not show";
   EXPECT_TRUE(near(full->grab().toImage().pixel(full->rect().center()), qRgb(0, 255, 0), 24));
   window.setFullScreen(false);
+  qunsetenv("TELVANE_PICTURE_PATH");
 }
 
 // Full screen is a window of its own over the screen; the skin window stays as it was.
