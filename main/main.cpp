@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "main/now_playing.h"
 #include "main/settings.h"
 #include "platform/net/curl_downloader.h"
+#include "platform/net/curl_stream.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/mpris.h"
 #include "platform/qt/qt_window_system.h"
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
                  qUtf8Printable(failed));
   }
 
-  tv::PlayerComponent player;
+  // The player reads every http and https address through our own client.
+  tv::PlayerComponent player({.streams = std::make_shared<tv::CurlStreamOpener>()});
   tv::NowPlaying nowPlaying(player);
   tv::QtWindowSystem system;
   // The download runs on a thread of its own; its result comes back through

@@ -183,7 +183,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 
 }  // namespace
 
-SkinAccessibility::SkinAccessibility(HostWindow& window, Form& form, PlayerComponent& player)
+SkinAccessibility::SkinAccessibility(HostWindow& window, Form& form, Player& player)
     : window_(window), form_(form), playerElement_(&form[skinRowWithRole("player").name]) {
   for (const ControlRow& row : kControls) {
     auto* c = new AccessibleControl(*this, row);

@@ -20,12 +20,12 @@ struct Element;
 class Form;
 class HostWindow;
 class PlayerAccessible;
-class PlayerComponent;
+class Player;
 class AccessibleControl;
 
 class SkinAccessibility {
  public:
-  SkinAccessibility(HostWindow& window, Form& form, PlayerComponent& player);
+  SkinAccessibility(HostWindow& window, Form& form, Player& player);
   // Deletes every interface it made: none outlives the window.
   ~SkinAccessibility();
   SkinAccessibility(const SkinAccessibility&) = delete;

@@ -11,11 +11,9 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "playback/player/player_component.h"
-
 namespace tv {
 
-FullScreenWindow::FullScreenWindow(PlayerComponent& player, std::function<void(bool on)> onFullScreen)
+FullScreenWindow::FullScreenWindow(Player& player, std::function<void(bool on)> onFullScreen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       view_(player, StripPlacement::Over),
       onFullScreen_(std::move(onFullScreen)) {
@@ -35,12 +33,14 @@ FullScreenWindow::FullScreenWindow(PlayerComponent& player, std::function<void(b
     name_.clear();
     update();
   });
-  connect(&player, &PlayerComponent::repaintNeeded, this, [this] {
-    if (isVisible()) update();
-  });
-  connect(&player, &PlayerComponent::frameReady, this, [this] {
-    if (isVisible()) update(view_.pictureArea(size()));
-  });
+  listening_ = player.listen({.repaintNeeded =
+                                  [this] {
+                                    if (isVisible()) update();
+                                  },
+                              .frameReady =
+                                  [this] {
+                                    if (isVisible()) update(view_.pictureArea(size()));
+                                  }});
 }
 
 void FullScreenWindow::cover(const QWidget& window) {

@@ -17,7 +17,7 @@
 
 namespace tv {
 
-class PlayerComponent;
+class Player;
 
 class FullScreenWindow : public QWidget {
   Q_OBJECT
@@ -26,7 +26,7 @@ class FullScreenWindow : public QWidget {
 
   // `onFullScreen(false)` asks to leave (Esc, F11, F, a double-click, the
   // strip's button, the window closed by the window manager).
-  FullScreenWindow(PlayerComponent& player, std::function<void(bool on)> onFullScreen);
+  FullScreenWindow(Player& player, std::function<void(bool on)> onFullScreen);
 
   // Covers the screen that holds `window` and takes the keyboard.
   void cover(const QWidget& window);
@@ -58,6 +58,7 @@ class FullScreenWindow : public QWidget {
   QTimer idle_;
   QString name_;
   QTimer nameTimer_;
+  PlayerSubscription listening_;  // last: it ends before the rest goes
 };
 
 }  // namespace tv

@@ -25,7 +25,6 @@
 #include "platform/qt/skin_focus.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/x11_icon.h"
-#include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
 #include "support/display_text/display_text.h"
@@ -76,7 +75,7 @@ void applyColours(QWidget* w, const SkinRow& row) {
 
 }  // namespace
 
-HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
+HostWindow::HostWindow(Form& form, Router& router, Player& player)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       form_(form),
       router_(router),
@@ -114,14 +113,15 @@ HostWindow::HostWindow(Form& form, Router& router, PlayerComponent& player)
   plateShown_ = plate_.Caption;
   view_.onFullScreen = [this](bool on) { setFullScreen(on); };
   view_.onChanged = [this] { update(playerRect()); };
-  connect(&player_, &PlayerComponent::repaintNeeded, this, [this] { update(playerRect()); });
   // A new frame repaints the picture alone: not the bars beside it, nor the
   // player's strip; nothing while the player fills the screen in a window of its own.
-  connect(&player_, &PlayerComponent::frameReady, this, [this] {
-    if (fullScreen_) return;
-    const QRect r = playerRect();
-    update(view_.pictureArea(r.size()).translated(r.topLeft()));
-  });
+  listening_ = player_.listen({.repaintNeeded = [this] { update(playerRect()); },
+                               .frameReady =
+                                   [this] {
+                                     if (fullScreen_) return;
+                                     const QRect r = playerRect();
+                                     update(view_.pictureArea(r.size()).translated(r.topLeft()));
+                                   }});
   // The desktop's media keys work the player wherever the focus is in the window.
   for (const Qt::Key key : mediaKeys()) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);

@@ -22,7 +22,7 @@ class QLineEdit;
 
 namespace tv {
 
-class PlayerComponent;
+class Player;
 class FullScreenWindow;
 class ChannelListView;
 class ChannelListModel;
@@ -33,7 +33,7 @@ class HostWindow : public QWidget, public WindowBackend {
   Q_OBJECT
  public:
   // Draws `form` and feeds `router`; the player's element shows `player`.
-  HostWindow(Form& form, Router& router, PlayerComponent& player);
+  HostWindow(Form& form, Router& router, Player& player);
   ~HostWindow() override;
 
   // Brings the native widgets in line with the model and schedules a repaint.
@@ -131,7 +131,7 @@ class HostWindow : public QWidget, public WindowBackend {
 
   Form& form_;
   Router& router_;
-  PlayerComponent& player_;
+  Player& player_;
   Element& playerElement_;
   const Element& plate_;
   PlayerView view_;
@@ -157,6 +157,7 @@ class HostWindow : public QWidget, public WindowBackend {
   std::string plateShown_;  // the name plate's text as last seen, for full screen's name
   bool painted_ = false;
   bool minimised_ = false;
+  PlayerSubscription listening_;  // last: it ends before the rest goes
 };
 
 }  // namespace tv

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "playback/player/player_component.h"
+#include "model/player.h"
 
 namespace tv {
 
@@ -29,8 +29,8 @@ constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 // In MPRIS's words. Whatever is on its way to play (opening, buffering,
 // reconnecting) is Playing, as the strip's button shows: a change of channel
 // goes from Playing to Playing, and a panel never flashes "Stopped" on a zap.
-QString playbackStatus(const PlayerComponent& player) {
-  if (player.state() == PlayerComponent::State::Paused) return QStringLiteral("Paused");
+QString playbackStatus(const Player& player) {
+  if (player.state() == PlayerState::Paused) return QStringLiteral("Paused");
   return player.showsPause() ? QStringLiteral("Playing") : QStringLiteral("Stopped");
 }
 
@@ -96,12 +96,14 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(bool CanControl READ yes)
 
  public:
-  PlayerAdaptor(QObject* parent, PlayerComponent& player, std::function<MprisTrack()> track,
-                const MprisDesktop& desktop)
+  PlayerAdaptor(QObject* parent, Player& player, std::function<MprisTrack()> track, const MprisDesktop& desktop)
       : QDBusAbstractAdaptor(parent), player_(player), track_(std::move(track)), desktop_(desktop) {
     // Queued: a handler names the channel on the plate after it has set the
     // player's address, and both are read once the handler is done.
-    connect(&player_, &PlayerComponent::repaintNeeded, this, &PlayerAdaptor::announce, Qt::QueuedConnection);
+    listening_ = player_.listen({.repaintNeeded = [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { announce(); }, Qt::QueuedConnection);
+    }});
     shown_ = current();
   }
 
@@ -186,11 +188,12 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     QDBusConnection::sessionBus().send(signal);
   }
 
-  PlayerComponent& player_;
+  Player& player_;
   std::function<MprisTrack()> track_;
   const MprisDesktop& desktop_;
   Shown shown_;
   int trackNumber_ = 1;
+  PlayerSubscription listening_;
 };
 
 }  // namespace
@@ -247,7 +250,7 @@ void flushSessionBus() {
       QDBus::Block, 200);
 }
 
-Mpris::Mpris(PlayerComponent& player, std::function<MprisTrack()> track, MprisDesktop desktop, QObject* parent)
+Mpris::Mpris(Player& player, std::function<MprisTrack()> track, MprisDesktop desktop, QObject* parent)
     : QObject(parent), desktop_(std::move(desktop)) {
   new RootAdaptor(this, desktop_);
   new PlayerAdaptor(this, player, std::move(track), desktop_);

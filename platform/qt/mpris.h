@@ -15,7 +15,7 @@
 
 namespace tv {
 
-class PlayerComponent;
+class Player;
 
 // What plays, as the desktop shows it.
 struct MprisTrack {
@@ -56,7 +56,7 @@ class Mpris : public QObject {
  public:
   // `track` is read whenever the player's state may have changed. The player
   // must outlive this object.
-  Mpris(PlayerComponent& player, std::function<MprisTrack()> track, MprisDesktop desktop, QObject* parent = nullptr);
+  Mpris(Player& player, std::function<MprisTrack()> track, MprisDesktop desktop, QObject* parent = nullptr);
 
   // Puts the player on the bus under the name claimMprisName() got. Cheap:
   // the bus only learns of it when asked. Returns false when there is no

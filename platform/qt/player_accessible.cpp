@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/qt/player_view.h"
-#include "playback/player/player_component.h"
 
 namespace tv {
 
@@ -51,7 +50,7 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
   QAccessibleInterface* focusChild() const override { return nullptr; }
 
   QString text(QAccessible::Text t) const override {
-    const PlayerComponent& player = owner_.player_;
+    const Player& player = owner_.player_;
     if (t == QAccessible::Value) {
       if (part_ == Part::Volume) return QStringLiteral("%1%").arg(player.volume());
       if (part_ == Part::Position) return QStringLiteral("%1 s").arg(currentValue().toInt());
@@ -72,7 +71,7 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
       case Part::Position:
         return QStringLiteral("position");
       case Part::Status:
-        return player.statusText();
+        return QString::fromStdString(player.statusText());
       case Part::FullScreen:
         return QStringLiteral("full screen");
       case Part::Notice:
@@ -124,7 +123,7 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
   void doAction(const QString& name) override {
     if (name != pressAction()) return;
-    PlayerComponent& player = owner_.player_;
+    Player& player = owner_.player_;
     if (part_ == Part::PlayPause) player.togglePause();
     if (part_ == Part::Stop) player.stop();
     if (part_ == Part::Mute) player.setMuted(!player.muted());
@@ -133,12 +132,12 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
 
   // QAccessibleValueInterface: the volume in percent, the position in seconds.
   QVariant currentValue() const override {
-    const PlayerComponent& player = owner_.player_;
+    const Player& player = owner_.player_;
     if (part_ == Part::Volume) return player.volume();
     return static_cast<int>(std::floor(player.position() * double(player.lengthMs()) / 1000.0));
   }
   void setCurrentValue(const QVariant& value) override {
-    PlayerComponent& player = owner_.player_;
+    Player& player = owner_.player_;
     if (part_ == Part::Volume) player.setVolume(value.toInt());
     if (part_ == Part::Position && player.lengthMs() > 0)
       player.seek(value.toDouble() * 1000.0 / double(player.lengthMs()));
@@ -160,20 +159,19 @@ class PlayerPart : public QAccessibleInterface, public QAccessibleActionInterfac
   Part part_;
 };
 
-PlayerAccessible::PlayerAccessible(PlayerComponent& player, PlayerView& view, QObject* window,
-                                   std::function<QRect()> area, std::function<bool()> focused)
+PlayerAccessible::PlayerAccessible(Player& player, PlayerView& view, QObject* window, std::function<QRect()> area,
+                                   std::function<bool()> focused)
     : player_(player), view_(view), window_(window), area_(std::move(area)), focused_(std::move(focused)) {
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     parts_[i] = new PlayerPart(*this, static_cast<Part>(i));
     QAccessible::registerAccessibleInterface(parts_[i]);
   }
-  connect(&player_, &PlayerComponent::repaintNeeded, this, &PlayerAccessible::announce);
-  connect(&player_, &PlayerComponent::statusChanged, this, &PlayerAccessible::statusChanged);
+  listening_ = player_.listen({.repaintNeeded = [this] { announce(); }, .statusChanged = [this] { statusChanged(); }});
   noticeLater_.setSingleShot(true);
   noticeLater_.setInterval(kNoticeGatherMs);
   connect(&noticeLater_, &QTimer::timeout, this, &PlayerAccessible::showNotice);
   shown_ = look();
-  statusTold_ = player_.statusText();
+  statusTold_ = QString::fromStdString(player_.statusText());
 }
 
 PlayerAccessible::~PlayerAccessible() {
@@ -207,7 +205,7 @@ void PlayerAccessible::statusChanged() {
   if (!QAccessible::isActive()) return;
   QAccessibleEvent e(parts_[static_cast<std::size_t>(Part::Status)], QAccessible::NameChanged);
   QAccessible::updateAccessibility(&e);
-  const QString status = player_.statusText();
+  const QString status = QString::fromStdString(player_.statusText());
   if (status == statusTold_) return;
   // A buffering not told leaves what was told standing: the state it returns to is not new.
   if (status.startsWith(QStringLiteral("Buffering"))) {

@@ -16,11 +16,12 @@
 #include <array>
 #include <functional>
 
+#include "model/player.h"
+
 class QAccessibleInterface;
 
 namespace tv {
 
-class PlayerComponent;
 class PlayerView;
 class PlayerPart;
 
@@ -31,7 +32,7 @@ class PlayerAccessible : public QObject {
   // `area`: the player's rectangle on the screen, logical pixels.
   // `focused`: whether the player holds the keyboard focus.
   // `view`: how the window lays out the player's strip.
-  PlayerAccessible(PlayerComponent& player, PlayerView& view, QObject* window, std::function<QRect()> area,
+  PlayerAccessible(Player& player, PlayerView& view, QObject* window, std::function<QRect()> area,
                    std::function<bool()> focused);
   // Deletes every interface it made; the player outlives it.
   ~PlayerAccessible() override;
@@ -66,7 +67,7 @@ class PlayerAccessible : public QObject {
   void showNotice();
   QRect rectOf(Part part) const;
 
-  PlayerComponent& player_;
+  Player& player_;
   PlayerView& view_;
   QObject* window_;
   std::function<QRect()> area_;
@@ -79,6 +80,7 @@ class PlayerAccessible : public QObject {
   QTimer noticeLater_;
   QString statusTold_;
   QElapsedTimer bufferingTold_;
+  PlayerSubscription listening_;  // last: it ends before the rest goes
 };
 
 }  // namespace tv

@@ -10,22 +10,22 @@
 
 #include "platform/qt/gl_yuv_converter.h"
 #include "platform/qt/opaque_blit.h"
-#include "playback/player/player_component.h"
 #include "playback/video/picture_path.h"
 #include "support/timing/timing.h"
 
 namespace tv {
 
-PlayerView::PlayerView(PlayerComponent& player, StripPlacement placement) : player_(player), placement_(placement) {}
+PlayerView::PlayerView(Player& player, StripPlacement placement) : player_(player), placement_(placement) {}
 
 PlayerView::~PlayerView() = default;
 
 // At the first picture rather than at start: making a context costs the
-// window's first paint some tens of milliseconds.
+// window's first paint some tens of milliseconds. Forced to the CPU, no
+// context is made at all.
 void PlayerView::choosePath() {
   pathChosen_ = true;
-  gpu_ = GlYuvConverter::create();
   const QByteArray forced = qgetenv("TELVANE_PICTURE_PATH");
+  if (forced != "cpu") gpu_ = GlYuvConverter::create();
   const std::string renderer = gpu_ ? gpu_->renderer() : std::string();
   if (choosePicturePath(renderer, std::string_view(forced.constData(), std::size_t(forced.size()))) == PicturePath::Cpu)
     gpu_.reset();
@@ -45,21 +45,20 @@ StripView PlayerView::stripView() const {
   view.volume = player_.volume();
   view.fullScreen = fullScreen_;
   if (player_.hasPositionBar()) view.position = dragFraction_ >= 0 ? dragFraction_ : player_.position();
-  view.status = player_.statusText();
+  view.status = QString::fromStdString(player_.statusText());
   return view;
 }
 
 // Where the latest frame goes inside `video`, at its picture's shape; empty without one.
-QRect PlayerView::fitted(const QRect& video) const {
-  const auto frame = player_.latestFrame();
-  const QSize picture = frame ? player_.pictureSize(*frame) : QSize();
+QRect PlayerView::fitted(const QRect& video, const PlayerFrame& frame) const {
+  const QSize picture = frame.picture ? QSize(frame.width, frame.height) : QSize();
   if (picture.isEmpty() || video.isEmpty()) return {};
   const QSize size = picture.scaled(video.size(), Qt::KeepAspectRatio);
   return {video.left() + (video.width() - size.width()) / 2, video.top() + (video.height() - size.height()) / 2,
           size.width(), size.height()};
 }
 
-QRect PlayerView::pictureArea(QSize area) const { return fitted(videoArea(area)); }
+QRect PlayerView::pictureArea(QSize area) const { return fitted(videoArea(area), player_.latestFrame()); }
 
 // The frame is scaled and converted once per new frame or new size, to the
 // device pixels it covers, and drawn 1:1.
@@ -69,8 +68,9 @@ void PlayerView::paint(QPainter& painter, const QRect& area) {
   painter.setClipRect(area, Qt::IntersectClip);
   painter.translate(area.topLeft());
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const auto frame = player_.latestFrame();
-  const QRect target = fitted(l.video);
+  const PlayerFrame latest = player_.latestFrame();
+  const DecodedPicture* frame = latest.picture.get();
+  const QRect target = fitted(l.video, latest);
   // Only the bars beside the picture need black; the picture covers the rest.
   for (const QRect& bar : QRegion(l.video) - QRegion(target)) painter.fillRect(bar, Qt::black);
   if (frame && !target.isEmpty()) {
@@ -78,7 +78,7 @@ void PlayerView::paint(QPainter& painter, const QRect& area) {
     if (frame->serial != shownSerial_ || shown_.size() != pixels) {
       if (shown_.size() != pixels) shown_ = QImage(pixels, QImage::Format_RGB32);
       if (!pathChosen_) choosePath();
-      const YuvColour colour = player_.colourOf(*frame);
+      const YuvColour colour = latest.colour;
       bool converted = false;
       if (gpu_) {
         converted = gpu_->toRgb32(frame->planes, colour, shown_.bits(), int(shown_.bytesPerLine()), pixels.width(),
@@ -165,7 +165,7 @@ void PlayerView::doubleClick(QSize area) {
 QString PlayerView::toolTipAt(QPointF pos, QSize area) const {
   const StripLayout l = layout(area);
   if (l.status.isEmpty() || !l.status.contains(pos.toPoint())) return {};
-  return player_.statusText();
+  return QString::fromStdString(player_.statusText());
 }
 
 void PlayerView::click(StripPart part) {

@@ -2,7 +2,7 @@
 // Copyright (C) 2026 The Telvane developers
 // The player as a window shows it: the picture fitted into the player's area
 // with black around it, the control strip, the strip's pointer input and the
-// player's keys. What plays is the one PlayerComponent; every window that
+// player's keys. What plays is the one Player; every window that
 // shows it (the skin window, the full-screen window) has a view of its own,
 // which keeps what it last drew at its own size.
 //
@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/player.h"
 #include "platform/qt/control_strip.h"
 #include "platform/qt/player_keys.h"
 #include "playback/video/yuv_scale.h"
@@ -26,11 +27,11 @@ class QPainter;
 namespace tv {
 
 class GlYuvConverter;
-class PlayerComponent;
+class Player;
 
 class PlayerView {
  public:
-  PlayerView(PlayerComponent& player, StripPlacement placement);
+  PlayerView(Player& player, StripPlacement placement);
   ~PlayerView();
 
   // Whether the pictures are scaled and converted on the GPU: chosen at the
@@ -78,11 +79,11 @@ class PlayerView {
 
  private:
   StripView stripView() const;
-  QRect fitted(const QRect& video) const;
+  QRect fitted(const QRect& video, const PlayerFrame& frame) const;
   void click(StripPart part);
   void volumeAt(const StripLayout& layout, double x);
 
-  PlayerComponent& player_;
+  Player& player_;
   StripPlacement placement_;
   void choosePath();
 

@@ -14,18 +14,13 @@
 #include <mutex>
 #include <vector>
 
-#include "playback/video/yuv_scale.h"
+#include "model/picture.h"
 
 namespace tv {
 
 class FrameBuffer {
  public:
-  struct Picture {
-    YuvPlanes planes;
-    bool fullRange = false;
-    std::uint64_t serial = 0;  // which display it was; a new one for each
-    std::vector<std::uint8_t> bytes;
-  };
+  using Picture = DecodedPicture;
 
   // --- vout thread (libvlc video callbacks) ---------------------------------
   // Sizes the pool for pictures of width x height and fills in the pitches and

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/net/curl_stream.h"
 #include "playback/player/serial_worker.h"
 #include "playback/player/vlc_engine.h"
 #include "playback/playlist/address_opener.h"
@@ -15,6 +14,7 @@
 #include "playback/source/adaptive_source.h"
 #include "playback/source/radio_source.h"
 #include "playback/video/format_guess.h"
+#include "playback/video/yuv_scale.h"
 #include "support/timing/timing.h"
 #include "support/wire/wire_url.h"
 
@@ -49,11 +49,14 @@ PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
     : QObject(parent),
       options_(std::move(options)),
       session_(options_.session, *this, *this),
-      opener_(std::make_unique<CurlStreamOpener>()),
       cancel_(std::make_shared<Cancellation>()),
       worker_(std::make_unique<SerialWorker>()),
       network_(std::make_unique<SerialWorker>()) {
+  if (!options_.streams) qFatal("PlayerComponent: no stream opener given");
   clock_.start();
+  connect(this, &PlayerComponent::repaintNeeded, this, [this] { listeners_.repaintNeeded(); });
+  connect(this, &PlayerComponent::frameReady, this, [this] { listeners_.frameReady(); });
+  connect(this, &PlayerComponent::statusChanged, this, [this] { listeners_.statusChanged(); });
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, [this] {
@@ -128,10 +131,10 @@ void PlayerComponent::report(std::uint64_t ticket, std::function<void()> call) {
 void PlayerComponent::playOnEngine(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel,
                                    std::string demux, std::string avformat, std::uint64_t ticket) {
   auto held = std::make_shared<std::unique_ptr<RemoteStream>>(std::move(stream));
-  worker_->post([this, held, cancel = std::move(cancel), demux = std::move(demux), avformat = std::move(avformat),
-                 ticket] {
-    if (ticket == latestTicket_) engine_->playStream(std::move(*held), cancel, demux, avformat, ticket);
-  });
+  worker_->post(
+      [this, held, cancel = std::move(cancel), demux = std::move(demux), avformat = std::move(avformat), ticket] {
+        if (ticket == latestTicket_) engine_->playStream(std::move(*held), cancel, demux, avformat, ticket);
+      });
 }
 
 // What the user typed is theirs to open; every other address is vetted: http
@@ -167,7 +170,7 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
   if (byPlayer) return;
   network_->post([this, address = std::move(route.address), ticket, cancel = cancel_] {
     if (ticket != latestTicket_) return;
-    OpenedAddress opened = openAddress(wireUrl(address), *opener_, cancel);
+    OpenedAddress opened = openAddress(wireUrl(address), *options_.streams, cancel);
     if (ticket != latestTicket_) return;
     switch (opened.kind) {
       case OpenedAddress::Kind::Media: {
@@ -186,7 +189,7 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
       case OpenedAddress::Kind::Manifest: {
         // HLS and DASH reach libvlc as one MPEG-TS stream: it never sees a manifest.
         AdaptiveSource source =
-            openAdaptive(opened.manifest, std::move(opened.stream), *opener_, cancel, pictureHeight_);
+            openAdaptive(opened.manifest, std::move(opened.stream), *options_.streams, cancel, pictureHeight_);
         if (ticket != latestTicket_) return;
         if (!source.stream) {
           report(ticket, [this, ticket, failure = source.failure] { session_.onError(ticket, failure); });
@@ -338,7 +341,7 @@ void PlayerComponent::learnPictureSize() {
   });
 }
 
-QString PlayerComponent::statusText() const { return QString::fromStdString(shownStatus(session_.status())); }
+std::string PlayerComponent::statusText() const { return shownStatus(session_.status()); }
 
 // While a station plays, its current title follows the state: "Playing — Artist - Song".
 std::string PlayerComponent::shownStatus(const SessionStatus& status) const {
@@ -359,6 +362,16 @@ QSize PlayerComponent::pictureSize(const FrameBuffer::Picture& frame) const {
 YuvColour PlayerComponent::colourOf(const FrameBuffer::Picture& frame) const {
   const QSize size = pictureSize(frame);
   return {matrixFor({unsigned(size.width()), unsigned(size.height())}), frame.fullRange};
+}
+
+PlayerFrame PlayerComponent::latestFrame() const {
+  PlayerFrame shown{frames_.latest()};
+  if (!shown.picture) return shown;
+  const QSize size = pictureSize(*shown.picture);
+  shown.width = size.width();
+  shown.height = size.height();
+  shown.colour = colourOf(*shown.picture);
+  return shown;
 }
 
 QImage PlayerComponent::currentFrame() const {

@@ -3,8 +3,9 @@
 // The embedded media player: the playback session (what to open, when to go
 // on, reopen or give up, and the status in plain words) driven by libvlc on a
 // worker thread. It hands its video to the windows as frames to paint (the
-// views in platform/qt draw them and the control strip) and shows every
-// failure as status text, never as a dialog.
+// views in platform/qt draw them and the control strip, through Player) and
+// shows every failure as status text, never as a dialog. Streams are read
+// through the StreamOpener it is given.
 //
 // Threads: every public member is called on the UI thread (the thread that
 // created the component). libvlc runs on a worker thread and its own threads;
@@ -27,9 +28,9 @@
 #include <vector>
 
 #include "model/media_player.h"
+#include "model/player.h"
 #include "playback/player/frame_buffer.h"
 #include "playback/session/playback_session.h"
-#include "playback/video/yuv_scale.h"
 
 namespace tv {
 
@@ -41,19 +42,22 @@ class VlcEngine;
 struct EngineEvent;
 
 struct PlayerOptions {
-  std::vector<std::string> vlcArgs;  // extra libvlc arguments (tests: "--aout=adummy")
-  SessionOptions session = {};       // time-outs and reconnecting
+  // Reads every http and https address (playlists, media, manifests and
+  // their segments) on the player's network worker. Required.
+  std::shared_ptr<StreamOpener> streams;
+  std::vector<std::string> vlcArgs = {};  // extra libvlc arguments (tests: "--aout=adummy")
+  SessionOptions session = {};            // time-outs and reconnecting
 };
 
-class PlayerComponent : public QObject, public MediaPlayer, private SessionOutput, private SessionClock {
+class PlayerComponent : public QObject, public MediaPlayer, public Player, private SessionOutput, private SessionClock {
   Q_OBJECT
 
  public:
-  using State = SessionState;
+  using State = PlayerState;
 
   // Starts libvlc on the worker thread with volume 50, not muted. Plays
   // nothing until setURL(). Returns at once.
-  explicit PlayerComponent(PlayerOptions options = {}, QObject* parent = nullptr);
+  explicit PlayerComponent(PlayerOptions options, QObject* parent = nullptr);
   // Stops playback and libvlc; returns once no libvlc thread can call back.
   ~PlayerComponent() override;
 
@@ -64,45 +68,37 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   // one that is not is skipped like one that cannot be opened.
   void setURL(const std::string& url, AddressOrigin origin) override;
 
-  // What the strip's controls and the player's keys do.
-  void togglePause();  // pauses what plays; plays again what is paused, stopped or failed
-  void stop();         // Stopped; nothing reopens
-  void setMuted(bool muted);
-  void setVolume(int volume);  // clamped to 0..100
-  void seek(double fraction);  // 0..1 of the length; only while there is a position bar
-  // The height the picture is shown at, in device pixels: an adaptive
-  // stream plays the variant that fits it. Any thread.
-  void setPictureHeight(int devicePixels);
-  // For the desktop's media controls: play() resumes a pause or opens the
-  // address again after a stop; pause() pauses what plays. Otherwise nothing.
-  void play();
-  void pause();
+  // Player: what the strip's controls, the player's keys and the desktop's
+  // media controls do. setPictureHeight() may be called on any thread.
+  void togglePause() override;
+  void stop() override;
+  void setMuted(bool muted) override;
+  void setVolume(int volume) override;
+  void seek(double fraction) override;
+  void setPictureHeight(int devicePixels) override;
+  void play() override;
+  void pause() override;
 
-  State state() const { return session_.status().state; }
-  // One line in plain words: "Opening…", "Buffering 40%", "Playing",
-  // "Paused", "Stopped", "Ended", "The stream was lost; reconnecting (2/5)…",
-  // "Not on the server; trying address 2 of 3…", "Cannot play: <cause>";
-  // a radio station's title after "Playing — ".
-  QString statusText() const;
+  State state() const override { return session_.status().state; }
+  // Besides Player's: "Paused", "Stopped", "Ended", "The stream was lost;
+  // reconnecting (2/5)…", "Not on the server; trying address 2 of 3…".
+  std::string statusText() const override;
   QImage currentFrame() const;  // the last frame at the picture's size, RGB32; null if none
-  // The last frame as decoded, untouched while it is held; null if none.
-  std::shared_ptr<const FrameBuffer::Picture> latestFrame() const { return frames_.latest(); }
-  // The shape to show `frame` in: the picture's size once libvlc knows it.
-  QSize pictureSize(const FrameBuffer::Picture& frame) const;
-  YuvColour colourOf(const FrameBuffer::Picture& frame) const;
+  // The last frame as decoded, shaped as libvlc reports the picture's size.
+  PlayerFrame latestFrame() const override;
   qint64 framesShown() const;  // frames delivered since the last setURL()
-  int volume() const { return volume_; }
+  int volume() const override { return volume_; }
   // Asks libvlc, on its worker, for the volume it plays at (VlcEngine::volume);
   // `answer` gets it on the UI thread. volume() is what the strip shows; this
   // is what has reached libvlc.
   void askEngineVolume(std::function<void(int)> answer);
-  bool muted() const { return muted_; }
-  // The play/pause button shows "pause": pressing it pauses.
-  bool showsPause() const;
-  // The stream can seek and its length is known: the strip shows a position bar.
-  bool hasPositionBar() const;
-  double position() const;  // 0..1 of the length; 0 without a position bar
-  std::int64_t lengthMs() const { return session_.lengthMs(); }
+  bool muted() const override { return muted_; }
+  bool showsPause() const override;
+  bool hasPositionBar() const override;
+  double position() const override;
+  std::int64_t lengthMs() const override { return session_.lengthMs(); }
+  // The signals below, told to Player's listeners as well.
+  PlayerSubscription listen(PlayerEvents events) override { return listeners_.add(std::move(events)); }
 
  signals:
   // Queued on the UI thread: the strip or the whole area is to be drawn again.
@@ -131,6 +127,9 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   void takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses);
   void onFrame();
   void learnPictureSize();
+  // The shape to show `frame` in: the picture's size once libvlc knows it.
+  QSize pictureSize(const FrameBuffer::Picture& frame) const;
+  YuvColour colourOf(const FrameBuffer::Picture& frame) const;
   std::string shownStatus(const SessionStatus& status) const;
   void showStationTitle(const std::string& title);
   // After every call into the session: its timer fires when it has work next.
@@ -140,10 +139,10 @@ class PlayerComponent : public QObject, public MediaPlayer, private SessionOutpu
   QElapsedTimer clock_;
   QTimer wake_;
   PlaybackSession session_;
+  PlayerListeners listeners_;
   FrameBuffer frames_;
   std::unique_ptr<VlcEngine> engine_;           // lives and dies on the worker
   bool engineStarted_ = false;                  // its creation has been posted
-  std::unique_ptr<StreamOpener> opener_;        // our HTTP client, used on the network worker
   std::shared_ptr<Cancellation> cancel_;        // ends the current input's network waits and playlist reading
   std::unique_ptr<SerialWorker> worker_;        // libvlc's; declared last among the libvlc side: destroyed first
   std::unique_ptr<SerialWorker> network_;       // opens addresses; hands what plays to worker_

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "model/player.h"
 #include "playback/session/causes.h"
 
 namespace tv {
@@ -41,7 +42,8 @@ struct SessionEntry {
   Cause refusal = Cause::None;
 };
 
-enum class SessionState { Idle, Opening, Buffering, Playing, Paused, Reconnecting, Stopped, CannotPlay };
+// The session's states are the ones the player shows.
+using SessionState = PlayerState;
 
 struct SessionStatus {
   SessionState state = SessionState::Idle;

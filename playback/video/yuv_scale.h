@@ -7,23 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/picture.h"
+
 namespace tv {
-
-// A view of a 4:2:0 picture; the chroma planes are (width+1)/2 x (height+1)/2.
-struct YuvPlanes {
-  const std::uint8_t* y = nullptr;
-  const std::uint8_t* u = nullptr;
-  const std::uint8_t* v = nullptr;
-  int yStride = 0, uStride = 0, vStride = 0;
-  int width = 0, height = 0;
-};
-
-enum class YuvMatrix { Bt601, Bt709 };
-
-struct YuvColour {
-  YuvMatrix matrix = YuvMatrix::Bt601;
-  bool fullRange = false;  // 0..255 ("JPEG" range) rather than 16..235
-};
 
 class YuvScaler {
  public:

@@ -13,15 +13,19 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/qt/accessible_skin.h"
 #include "platform/qt/full_screen_window.h"
@@ -30,11 +34,11 @@
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/skin_painter.h"
 #include "platform/qt/twips.h"
-#include "playback/player/player_component.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
 #include "support/display_text/display_text.h"
 #include "tests/support/fakes.h"
+#include "tests/support/window_player.h"
 
 namespace tv {
 namespace {
@@ -43,7 +47,7 @@ struct Host : ::testing::Test {
   test::Services services;
   test::Log& log = services.log;
   App app{services.system, services.player, services.downloader, test::kHost};
-  PlayerComponent player{PlayerOptions{{"--aout=adummy"}}};  // idle: draws black
+  test::WindowPlayer player;  // idle: draws black
   HostWindow window{app.form(), app.router(), player};
 
   void SetUp() override {
@@ -381,7 +385,7 @@ TEST_F(Host, ChannelKeysOnThePlayerThePanelAndInFullScreen) {
 TEST(HostLifetime, AccessibleObjectsDieWithTheirWindow) {
   test::Services services;
   App app{services.system, services.player, services.downloader, test::kHost};
-  PlayerComponent player{PlayerOptions{{"--aout=adummy"}}};
+  test::WindowPlayer player;
   std::vector<QAccessible::Id> ids;
   {
     HostWindow window{app.form(), app.router(), player};
@@ -505,6 +509,69 @@ TEST_F(Host, FullScreenStripStaysUnderThePointerAndShowsForVolumeKeys) {
   QTest::qWait(FullScreenWindow::kIdleMs * 2);
   EXPECT_EQ(placement(), StripPlacement::Over);
   window.setFullScreen(false);
+}
+
+// A solid picture as the decoder hands it over: 4:2:0, limited range; a new serial each.
+std::uint64_t serial = 0;
+PlayerFrame solidFrame(int width, int height, std::uint8_t y, std::uint8_t u, std::uint8_t v) {
+  auto picture = std::make_shared<DecodedPicture>();
+  const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+  const std::size_t luma = std::size_t(width) * height, chroma = std::size_t(cw) * ch;
+  picture->bytes.assign(luma, y);
+  picture->bytes.resize(luma + chroma, u);
+  picture->bytes.resize(luma + 2 * chroma, v);
+  const std::uint8_t* at = picture->bytes.data();
+  picture->planes = {at, at + luma, at + luma + chroma, width, cw, cw, width, height};
+  picture->serial = ++serial;
+  return {picture, width, height, {}};
+}
+
+// What a widget was asked to paint since the last clear().
+struct PaintWatch : QObject {
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// The player's picture is drawn fitted into its place with black beside it;
+// a new frame repaints the picture alone, and while the player fills the
+// screen only its own window.
+TEST_F(Host, TheFrameIsDrawnFittedAndRepaintsThePictureAlone) {
+  // libyuv's colours, and no OpenGL context (Mesa keeps memory the sanitizer run would report).
+  qputenv("TELVANE_PICTURE_PATH", "cpu");
+  const QRect area = pixelRect(app.form()["WindowsMediaPlayer1"]);
+  const QRect video = window.playerView().videoArea(area.size()).translated(area.topLeft());
+  PaintWatch watch;
+  window.installEventFilter(&watch);
+  QCoreApplication::processEvents();
+  watch.painted = {};
+  player.show(solidFrame(64, 16, 81, 90, 240));  // red, far wider than the area
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !watch.painted.isEmpty(); }, 10000));
+  const QRect picture = window.playerView().pictureArea(area.size()).translated(area.topLeft());
+  ASSERT_FALSE(picture.isEmpty());
+  EXPECT_EQ(picture.width(), video.width());
+  EXPECT_LT(picture.height(), video.height() / 2);
+  EXPECT_TRUE((watch.painted - QRegion(picture)).isEmpty()) << "only the picture is repainted";
+  const QImage shot = window.grab().toImage();
+  EXPECT_TRUE(near(shot.pixel(picture.center()), qRgb(255, 0, 0), 24));
+  EXPECT_TRUE(near(shot.pixel(video.center().x(), video.top() + 2), qRgb(0, 0, 0), 8)) << "the bar above";
+
+  window.setFullScreen(true);
+  FullScreenWindow* full = window.fullScreenWindow();
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(full));
+  PaintWatch fullWatch;
+  full->installEventFilter(&fullWatch);
+  QCoreApplication::processEvents();
+  watch.painted = {};
+  player.show(solidFrame(64, 48, 145, 54, 34));  // green, 4:3
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fullWatch.painted.isEmpty(); }, 10000));
+  EXPECT_TRUE(watch.painted.isEmpty()) << "the skin window is not repainted for a frame it does not show";
+  EXPECT_TRUE(near(full->grab().toImage().pixel(full->rect().center()), qRgb(0, 255, 0), 24));
+  window.setFullScreen(false);
+  qunsetenv("TELVANE_PICTURE_PATH");
 }
 
 // Full screen is a window of its own over the screen; the skin window stays as it was.

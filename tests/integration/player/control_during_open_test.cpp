@@ -7,10 +7,12 @@
 
 #include <QGuiApplication>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "platform/net/curl_stream.h"
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
 #include "tests/integration/listening.h"
@@ -66,6 +68,7 @@ TEST(ControlDuringOpen, VolumeReachesLibvlcWhileTheServerHoldsItsAnswer) {
   if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);  // shared with the other player tests
   HoldingServer server;
   tv::PlayerOptions options;
+  options.streams = std::make_shared<tv::CurlStreamOpener>();
   options.vlcArgs = {"--aout=amem"};       // a silent output that keeps and reports its volume
   options.session.openTimeoutMs = 120000;  // the session waits; only the control is watched
   tv::PlayerComponent player(options);

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/net/curl_stream.h"
 #include "platform/qt/control_strip.h"
 #include "platform/qt/gl_yuv_converter.h"
 #include "platform/qt/player_view.h"
@@ -187,6 +188,7 @@ class PlayerTest : public ::testing::Test {
 
   static tv::PlayerOptions options(int openTimeoutMs = 15000) {
     tv::PlayerOptions o;
+    o.streams = std::make_shared<tv::CurlStreamOpener>();
     o.vlcArgs = {"--aout=adummy"};
     o.session.openTimeoutMs = openTimeoutMs;
     o.session.reconnectDelayMs = 200;
@@ -205,7 +207,7 @@ class PlayerTest : public ::testing::Test {
     // Frames can arrive a moment before the player has counted them as its own
     // stream's (on a loaded machine): wait for both.
     ASSERT_TRUE(waitFor([&] { return p.framesShown() >= before + 3 && p.state() == State::Playing; }))
-        << p.statusText().toStdString();
+        << p.statusText();
     const QImage f = p.currentFrame();
     ASSERT_FALSE(f.isNull());
     EXPECT_EQ(f.format(), QImage::Format_RGB32);
@@ -240,7 +242,7 @@ TEST_P(PlayerPlays, DeliversFramesOfTheStreamColour) {
   QElapsedTimer t;
   t.start();
   player.setURL(url(GetParam().path), tv::AddressOrigin::Server);
-  ASSERT_TRUE(waitFor([&] { return player.framesShown() > 0; })) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.framesShown() > 0; })) << player.statusText();
   std::printf("[ first frame ] %s after %lld ms\n", GetParam().path, static_cast<long long>(t.elapsed()));
   expectPlays(player, GetParam().colour);
   EXPECT_GT(frames, 0);
@@ -302,7 +304,7 @@ TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
   tv::PlayerComponent player(options());
   player.setURL(url(std::string("/media/") + c.file), tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.framesShown() > 3 && player.state() == State::Playing; }))
-      << player.statusText().toStdString();
+      << player.statusText();
   // The picture's size comes from libvlc a few frames in.
   ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == c.picture; }, 10000))
       << player.currentFrame().width() << "x" << player.currentFrame().height();
@@ -352,8 +354,8 @@ TEST_P(PlayerFails, SaysWhyItCannotPlayAndThenPlaysTheNextAddress) {
   if (address == "silent") address = "http://127.0.0.1:" + std::to_string(silent.port) + "/kestrix.asx";
   player.setURL(address, tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::CannotPlay; }, GetParam().failsWithinMs))
-      << address << ": " << player.statusText().toStdString();
-  EXPECT_EQ(player.statusText().toStdString(), std::string("Cannot play: ") + GetParam().says);
+      << address << ": " << player.statusText();
+  EXPECT_EQ(player.statusText(), std::string("Cannot play: ") + GetParam().says);
   EXPECT_EQ(player.framesShown(), 0);
 
   player.setURL(url("/red.asx"), tv::AddressOrigin::Server);
@@ -376,10 +378,9 @@ TEST_F(PlayerTest, LiveStreamThatDropsIsReopened) {
   tv::PlayerComponent player(options());
   player.setURL(url("/dropping.ts"), tv::AddressOrigin::Server);
   expectPlays(player, kGreen);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; })) << player.statusText().toStdString();
-  EXPECT_TRUE(player.statusText().startsWith("The stream was lost; reconnecting (1/5)"))
-      << player.statusText().toStdString();
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; })) << player.statusText();
+  EXPECT_TRUE(player.statusText().starts_with("The stream was lost; reconnecting (1/5)")) << player.statusText();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText();
   expectPlays(player, kGreen);
   // The first connection and at least one reopening (the stream is read by
   // our own client, which does not retry behind the player's back).
@@ -392,7 +393,7 @@ TEST_P(PlayerEnds, AClipEndsAsStopped) {
   tv::PlayerComponent player(options());
   player.setURL(url(GetParam().path), tv::AddressOrigin::Server);
   expectPlays(player, GetParam().colour);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Stopped; })) << player.statusText();
   EXPECT_EQ(player.statusText(), "Ended");
 }
 
@@ -414,7 +415,7 @@ TEST_F(PlayerTest, NewAddressReplacesTheOldAtOnce) {
     EXPECT_TRUE(tv::test::shows(player.currentFrame(), kGreen)) << "frame " << checked;
     ++checked;
   });
-  EXPECT_TRUE(waitFor([&] { return checked >= 10; })) << player.statusText().toStdString();
+  EXPECT_TRUE(waitFor([&] { return checked >= 10; })) << player.statusText();
   QObject::disconnect(each);
 }
 
@@ -480,13 +481,13 @@ TEST_F(PlayerTest, StripButtonsAndKeysPauseStopPlayAndMute) {
     view.release(r.center(), area);
   };
   click(l.playPause);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText();
   click(l.playPause);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText();
   ASSERT_TRUE(view.key(tv::PlayerKey::TogglePause));
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Paused; })) << player.statusText();
   ASSERT_TRUE(view.key(tv::PlayerKey::TogglePause));
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText();
   click(l.stop);
   EXPECT_EQ(player.state(), State::Stopped);
   EXPECT_EQ(player.statusText(), "Stopped");

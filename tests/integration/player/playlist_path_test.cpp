@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/curl_stream.h"
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
 #include "tests/integration/stream_fixtures.h"
@@ -160,6 +161,7 @@ class PlaylistPath : public ::testing::Test {
 
   static tv::PlayerOptions options(std::vector<std::string> vlcArgs = {"--aout=adummy"}) {
     tv::PlayerOptions o;
+    o.streams = std::make_shared<tv::CurlStreamOpener>();
     o.vlcArgs = std::move(vlcArgs);
     o.session.openTimeoutMs = 15000;  // as the program has it: a loaded machine under the sanitizer opens slowly
     return o;
@@ -186,8 +188,7 @@ TEST_F(PlaylistPath, GoesThroughEntriesInOrderSkippingTheRefusedAndTheMissing) {
   FileWatch watch(secret_);
   tv::PlayerComponent player(options());
   player.setURL(url("/chain.asx"), tv::AddressOrigin::Server);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && showsGreen(player); }))
-      << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && showsGreen(player); })) << player.statusText();
   EXPECT_EQ(requests(), (std::vector<std::string>{"/chain.asx", "/more.asx", "/missing.ts", "/media/green.ts"}));
   EXPECT_FALSE(watch.touched()) << "the local file was opened";
 }
@@ -209,8 +210,8 @@ TEST_F(PlaylistPath, LocalFilesDevicesAndPortsAreRefusedAndTheStatusSaysWhy) {
     tv::PlayerComponent player(options());
     player.setURL(url(row.path), tv::AddressOrigin::Server);
     ASSERT_TRUE(waitFor([&] { return player.state() == State::CannotPlay; }))
-        << row.path << ": " << player.statusText().toStdString();
-    EXPECT_EQ(player.statusText().toStdString(), row.status) << row.path;
+        << row.path << ": " << player.statusText();
+    EXPECT_EQ(player.statusText(), row.status) << row.path;
     EXPECT_EQ(player.framesShown(), 0) << row.path;
     EXPECT_FALSE(watch.touched()) << row.path << ": the local file was opened";
   }
@@ -220,8 +221,7 @@ TEST_F(PlaylistPath, ATypedLocalFileIsTheUsersChoice) {
   FileWatch watch(secret_);
   tv::PlayerComponent player(options());
   player.setURL("file://" + secret_.string(), tv::AddressOrigin::Typed);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && showsGreen(player); }))
-      << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && showsGreen(player); })) << player.statusText();
   EXPECT_TRUE(watch.touched());  // and the watch the other tests rely on sees it
 }
 
@@ -231,11 +231,11 @@ TEST_F(PlaylistPath, AStreamThatGoesSilentLetsTheNextAddressPlayAtOnce) {
   ASSERT_TRUE(waitFor([&] { return stallRequested_.load(); }));
   // Playing what came, libvlc reads on from our client and waits there for more.
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && player.framesShown() > 0; }))
-      << player.statusText().toStdString();
+      << player.statusText();
   player.setURL(url("/media/green.ts"), tv::AddressOrigin::Server);
   // The limit is far above the milliseconds it takes; without the wake-up the
   // silent read would hold libvlc's stop until the server closed.
-  ASSERT_TRUE(waitFor([&] { return showsGreen(player); }, 10000)) << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return showsGreen(player); }, 10000)) << player.statusText();
 }
 
 // The picture stays on the screen, but nothing new comes: that is a drop.
@@ -244,9 +244,8 @@ TEST_F(PlaylistPath, ALiveStreamThatStopsSendingIsReconnected) {
   o.session.stallTimeoutMs = 3000;
   tv::PlayerComponent player(o);
   player.setURL(url("/media/halt.ts"), tv::AddressOrigin::Server);
-  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText().toStdString();
-  EXPECT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }, 15000))
-      << player.statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing; })) << player.statusText();
+  EXPECT_TRUE(waitFor([&] { return player.state() == State::Reconnecting; }, 15000)) << player.statusText();
 }
 
 TEST_F(PlaylistPath, AStreamMadeToLookLikeAnArchiveIsNotHandedOn) {
@@ -254,14 +253,14 @@ TEST_F(PlaylistPath, AStreamMadeToLookLikeAnArchiveIsNotHandedOn) {
   player.setURL(url("/media/tar.wmv"), tv::AddressOrigin::Server);
   EXPECT_TRUE(waitFor([&] {
     return player.statusText() == "Cannot play: the stream is made to look like an archive; not played";
-  })) << player.statusText().toStdString();
+  })) << player.statusText();
 }
 
 TEST_F(PlaylistPath, AClipReadByOurClientHasAPositionBarAndSeeks) {
   tv::PlayerComponent player(options());
   player.setURL(url("/media/green.wmv"), tv::AddressOrigin::Server);
   ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && player.position() > 0; }))
-      << player.statusText().toStdString();
+      << player.statusText();
   const double before = player.position();
   ASSERT_LT(before, 0.5);
   player.seek(0.75);
@@ -316,9 +315,9 @@ TEST_F(PlaylistPath, WithoutASoundDeviceThePicturePlaysAndTheStatusSaysSo) {
     for (int change = 0; change < 3; ++change) {
       player.setURL(url("/media/green.ts"), tv::AddressOrigin::Server);
       ASSERT_TRUE(waitFor([&] { return player.state() == State::Playing && showsGreen(player); }))
-          << player.statusText().toStdString();
+          << player.statusText();
       ASSERT_TRUE(waitFor([&] { return player.statusText() == "Playing; no sound output"; }, 10000))
-          << player.statusText().toStdString();
+          << player.statusText();
       // A second of the stream, whose sound has nowhere to go.
       ASSERT_TRUE(waitFor([&] { return player.framesShown() >= 25; })) << player.framesShown();
     }
