@@ -30,8 +30,8 @@
 #include "platform/qt/player_view.h"
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
-#include "tests/integration/stream_fixtures.h"
 #include "tests/integration/listening.h"
+#include "tests/integration/stream_fixtures.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
@@ -424,7 +424,7 @@ TEST_F(PlayerTest, DestroyedWhileOpeningASilentServer) {
   auto player = std::make_unique<tv::PlayerComponent>(options());
   player->setURL("http://127.0.0.1:" + std::to_string(silent.port) + "/x.asx", tv::AddressOrigin::Server);
   // Our client is connected and waits for an answer that never comes.
-  ASSERT_TRUE(waitFor([&] { return player->state() == State::Opening; }, 10000)) << player->statusText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return player->state() == State::Opening; }, 10000)) << player->statusText();
   ASSERT_TRUE(silent.connected(10000));
   QElapsedTimer t;
   t.start();
