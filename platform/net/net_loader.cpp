@@ -16,10 +16,14 @@ namespace {
 const NetModule* open() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path besideProgram = error ? std::filesystem::path() : program.parent_path();
+  // The build tree only for programs inside it: an installed program must
+  // never pick up a module of some later build.
+  const std::string buildTree = TELVANE_NET_BUILDDIR "/";
+  const std::filesystem::path inBuildTree =
+      program.string().starts_with(buildTree) ? std::filesystem::path(TELVANE_NET_BUILDDIR) : std::filesystem::path();
   std::string why;
-  for (const std::filesystem::path& folder :
-       {error ? std::filesystem::path() : program.parent_path(), std::filesystem::path(TELVANE_NET_LIBDIR),
-        std::filesystem::path(TELVANE_NET_BUILDDIR)}) {
+  for (const std::filesystem::path& folder : {besideProgram, inBuildTree, std::filesystem::path(TELVANE_NET_LIBDIR)}) {
     const std::filesystem::path path = folder / kTelvaneNetLibraryName;
     if (folder.empty() || !std::filesystem::exists(path, error)) continue;
     // Never closed: streams and their code may outlive any owner.

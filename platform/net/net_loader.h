@@ -7,8 +7,8 @@
 
 namespace tv {
 
-// The module from the program's folder, else the installed library folder,
-// else the build tree (for test programs in its sub-folders). Null, with one
+// The module from the program's folder, else, for a program inside the build
+// tree (the tests), the build tree's top, else the installed library folder. Null, with one
 // message on stderr, when none can be opened; asking again does not retry.
 // Any thread.
 const NetModule* netModule();
