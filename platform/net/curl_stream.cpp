@@ -7,7 +7,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "platform/net/curl_room.h"
