@@ -29,8 +29,9 @@ bool ready();
 // that fits.
 std::optional<std::uint64_t> leadingNumber(std::string_view text);
 
-// A header of the most recent answer, as libcurl parsed it; nullopt when the
-// answer has none.
+// A header of the most recent answer, as libcurl parsed it (spaces around the
+// value removed); nullopt when the answer has none. The text is libcurl's and
+// lasts until the next call on `curl`.
 std::optional<std::string_view> header(CURL* curl, const char* name);
 
 // The header lines of one request as libcurl hands them over: the status
