@@ -213,6 +213,8 @@ class Session:
         # last run that is still going away may hold open.
         shutil.copy2(os.path.join(self.build, "telvane"), os.path.join(folder, "telvane.new"))
         os.replace(os.path.join(folder, "telvane.new"), os.path.join(folder, "telvane"))
+        shutil.copy2(os.path.join(self.build, "libtelvane-net.so"), os.path.join(folder, "libtelvane-net.so.new"))
+        os.replace(os.path.join(folder, "libtelvane-net.so.new"), os.path.join(folder, "libtelvane-net.so"))
         library = os.path.join(folder, "libtelvane-banner.so")
         if banner:
             shutil.copy2(os.path.join(self.build, "libtelvane-banner.so"), folder)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Telvane developers
-// The downloader over libcurl. This is the only file pair that talks to
-// libcurl.
+// The downloader over libcurl. Only libtelvane-net.so talks to libcurl
+// (curl_room.h); this side runs the fetches on threads of their own and opens
+// the module at the first one.
 #pragma once
 
 #include <cstddef>

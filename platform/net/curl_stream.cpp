@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Telvane developers
-#include "platform/net/curl_stream.h"
-
+// The player's stream reader over libcurl.
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
+#include "platform/net/curl_room.h"
 #include "playback/playlist/stream_scheme.h"
 #include "support/wire/wire_url.h"
 
@@ -18,33 +17,9 @@ namespace tv {
 
 namespace {
 
-constexpr int kMaxRedirects = 10;
 // Far above any real answer's headers; a server that sends more wants memory.
 constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
 constexpr int kPollMs = 1000;  // a cancellation wakes the poll at once anyway
-
-bool curlReady() {
-  static std::once_flag once;
-  static bool ok = false;
-  std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  return ok;
-}
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-std::optional<std::uint64_t> number(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  std::uint64_t v = 0;
-  std::size_t digits = 0;
-  for (; digits < s.size() && digits < 19 && s[digits] >= '0' && s[digits] <= '9'; ++digits)
-    v = v * 10 + unsigned(s[digits] - '0');
-  if (digits == 0) return std::nullopt;
-  return v;
-}
 
 // `target` (a Location's value, maybe relative) against `base`; empty when
 // there is none or it cannot be read as an address.
@@ -93,8 +68,8 @@ class CurlStream final : public RemoteStream {
   // Requests `url` from byte `offset` and follows redirects until a final
   // answer's headers; true when its body can be read.
   bool start(std::string url, std::uint64_t offset, std::string& redirect, std::string& error) {
-    if (!multi_ || !easy_ || !curlReady()) {
-      error = "the network library could not be started";
+    if (!multi_ || !easy_ || !curl::ready()) {
+      error = kNetUnavailable;
       return false;
     }
     std::vector<std::string> asked;
@@ -108,27 +83,27 @@ class CurlStream final : public RemoteStream {
         return false;
       }
       asked.push_back(wire_);
-      if (status_ >= 400) {
+      if (status_.code >= 400) {
         // libcurl stops such an answer only after its headers.
-        error = "the server answered " + std::to_string(status_) + (reason_.empty() ? "" : " " + reason_);
+        error = curl::statusText(status_.code, status_.reason);
         return false;
       }
-      if (status_ < 300) break;
+      if (status_.code < 300) break;
       // From the Location header itself: libcurl works out its redirect URL
       // only once it has gone past the headers, which a transfer stopped
       // right after them has not.
       const std::string next = resolve(wire_, location_);
       detach();
       if (next.empty()) {
-        error = "the server answered " + std::to_string(status_) + " without saying where to";
+        error = "the server answered " + std::to_string(status_.code) + " without saying where to";
         return false;
       }
       if (std::find(asked.begin(), asked.end(), next) != asked.end()) {
         error = "the server redirects in a loop";
         return false;
       }
-      if (hops >= kMaxRedirects) {
-        error = "the server redirected more than " + std::to_string(kMaxRedirects) + " times";
+      if (hops >= curl::kMaxRedirects) {
+        error = "the server redirected more than " + std::to_string(curl::kMaxRedirects) + " times";
         return false;
       }
       const StreamAddress vetted = vetServerAddress(next);
@@ -202,7 +177,7 @@ class CurlStream final : public RemoteStream {
       return false;
     }
     position_ = offset;
-    if (status_ == 206) {
+    if (status_.code == 206) {
       if (rangeStart_ == offset) return true;
       error_ = "the server sent another part of the stream than the one asked for";
       wrongPart_ = true;
@@ -223,11 +198,8 @@ class CurlStream final : public RemoteStream {
   bool request(const std::string& url, std::uint64_t offset) {
     detach();
     curl_easy_reset(easy_);
-    status_ = 0;
-    reason_.clear();
-    headersDone_ = done_ = false;
-    headerBytes_ = 0;
-    headerFault_.clear();
+    status_.reset();
+    done_ = false;
     result_ = CURLE_OK;
     error_.clear();
     wrongPart_ = false;
@@ -243,8 +215,7 @@ class CurlStream final : public RemoteStream {
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errbuf_);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlStream::onBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlStream::onHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    status_.watch(easy_);
     // A radio station then sends its titles between blocks of sound (icy-metaint).
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, icyRequest_);
     // A plain range, not libcurl's resume: a server that ignores it and sends
@@ -253,12 +224,12 @@ class CurlStream final : public RemoteStream {
     if (offset > 0) curl_easy_setopt(easy_, CURLOPT_RANGE, range_.c_str());
     errbuf_[0] = '\0';
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
-      error_ = "the network library could not be started";
+      error_ = kNetUnavailable;
       return false;
     }
     attached_ = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
-    while (!headersDone_ && pump()) {
+    while (!status_.headersDone && pump()) {
       if (std::chrono::steady_clock::now() > deadline) {
         error_ = "no answer from the server";
         return false;
@@ -268,15 +239,15 @@ class CurlStream final : public RemoteStream {
       error_ = "stopped";
       return false;
     }
-    if (!headerFault_.empty()) {
-      error_ = headerFault_;
+    if (status_.tooLarge) {
+      error_ = "the server's answer has headers too large to read";
       return false;
     }
-    if (!headersDone_) {
+    if (!status_.headersDone) {
       error_ = describe(result_ != CURLE_OK ? result_ : CURLE_GOT_NOTHING);
       return false;
     }
-    return true;
+    return takeHeaders();
   }
 
   // One round of the transfer; false once it ended or was cancelled.
@@ -304,102 +275,48 @@ class CurlStream final : public RemoteStream {
     auto* s = static_cast<CurlStream*>(self);
     if (s->cancel_->cancelled()) return 0;
     // A redirect's own body is never part of the stream.
-    if (s->status_ < 200 || s->status_ >= 300) return size * count;
+    if (s->status_.code < 200 || s->status_.code >= 300) return size * count;
     s->buffer_.append(data, size * count);
     return size * count;
   }
 
-  static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
-    auto* s = static_cast<CurlStream*>(self);
-    std::string_view line(data, size * count);
-    s->headerBytes_ += line.size();
-    if (s->headerBytes_ > kMaxHeaderBytes) {
-      s->headerFault_ = "the server's answer has headers too large to read";
-      return 0;  // ends the transfer
-    }
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-    if (line.starts_with("HTTP/")) {
-      // "HTTP/1.1 404 Not Found": a new answer (after a 100 Continue, say).
-      s->headersDone_ = false;
-      s->status_ = 0;
-      s->reason_.clear();
-      s->length_.reset();
-      s->transferCoded_ = false;
-      s->rangeStart_.reset();
-      s->location_.clear();
-      s->icyMetaInterval_.reset();
-      const std::size_t code = line.find(' ');
-      if (code != std::string_view::npos) {
-        s->status_ = static_cast<long>(number(line.substr(code + 1)).value_or(0));
-        const std::size_t reason = line.find(' ', code + 1);
-        if (reason != std::string_view::npos) s->reason_ = std::string(line.substr(reason + 1));
-      }
-    } else if (startsWithNoCase(line, "location:")) {
-      std::string_view value = line.substr(9);
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-      s->location_ = std::string(value);
-    } else if (startsWithNoCase(line, "icy-metaint:")) {
-      s->icyMetaInterval_ = number(line.substr(12));
-    } else if (startsWithNoCase(line, "content-length:")) {
-      std::string_view value = line.substr(15);
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-      // A length that is no number (negative, say) leaves the body's end unknowable.
-      if (value.empty() || value.size() > 19 ||
-          !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        s->headerFault_ = "the server gave the stream an impossible length";
-        return 0;
-      }
-      s->length_ = number(value);
-    } else if (startsWithNoCase(line, "transfer-encoding:")) {
-      s->transferCoded_ = true;
-    } else if (startsWithNoCase(line, "content-range:")) {
+  // The final answer's headers, through libcurl's own parser. False, with
+  // error_ set, when they leave the body's end unknowable.
+  bool takeHeaders() {
+    location_ = std::string(curl::header(easy_, "Location").value_or(""));
+    icyMetaInterval_.reset();
+    if (const auto icy = curl::header(easy_, "icy-metaint")) icyMetaInterval_ = curl::leadingNumber(*icy);
+    rangeStart_.reset();
+    if (const auto range = curl::header(easy_, "Content-Range")) {
       // "bytes 100-199/5000": where the part starts, and the whole body's size.
-      const std::size_t unit = line.find("bytes");
-      if (unit != std::string_view::npos) s->rangeStart_ = number(line.substr(unit + 5));
-      const std::size_t slash = line.rfind('/');
-      if (slash != std::string_view::npos) s->size_ = number(line.substr(slash + 1));
-    } else if (line.empty() && s->status_ >= 200) {
-      s->headersDone_ = true;
-      // A transfer coding overrides any Content-Length beside it.
-      if (s->status_ == 200) s->size_ = s->transferCoded_ ? std::nullopt : s->length_;
+      const std::size_t unit = range->find("bytes");
+      if (unit != std::string_view::npos) rangeStart_ = curl::leadingNumber(range->substr(unit + 5));
+      const std::size_t slash = range->rfind('/');
+      if (slash != std::string_view::npos) size_ = curl::leadingNumber(range->substr(slash + 1));
     }
-    return size * count;
+    // A transfer coding overrides any Content-Length beside it (libcurl then
+    // forgets the length).
+    const bool transferCoded = curl::header(easy_, "Transfer-Encoding").has_value();
+    std::optional<std::uint64_t> length;
+    if (const auto raw = curl::header(easy_, "Content-Length")) {
+      curl_off_t parsed = -1;
+      curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &parsed);
+      // A length that is no number (negative, say) or past libcurl's range
+      // leaves the body's end unknowable.
+      const bool digits =
+          !raw->empty() && std::all_of(raw->begin(), raw->end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (!digits || (parsed < 0 && !transferCoded)) {
+        error_ = "the server gave the stream an impossible length";
+        return false;
+      }
+      if (parsed >= 0) length = static_cast<std::uint64_t>(parsed);
+    }
+    if (status_.code == 200) size_ = transferCoded ? std::nullopt : length;
+    return true;
   }
 
   std::string describe(CURLcode rc) const {
-    switch (rc) {
-      case CURLE_HTTP_RETURNED_ERROR: {
-        long code = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
-        return "the server answered " + std::to_string(code) + (reason_.empty() ? "" : " " + reason_);
-      }
-      case CURLE_UNSUPPORTED_PROTOCOL:
-        return "not an http:// or https:// address";
-      case CURLE_URL_MALFORMAT:
-        return "the address is not a valid web address";
-      case CURLE_COULDNT_RESOLVE_HOST:
-        return "could not find the server";
-      case CURLE_COULDNT_CONNECT:
-        return "could not connect to the server";
-      case CURLE_OPERATION_TIMEDOUT:
-        return "no answer from the server";
-      case CURLE_WEIRD_SERVER_REPLY:
-        // libcurl refuses a negative Content-Length before we see the line.
-        if (std::strstr(errbuf_, "Content-Length")) return "the server gave the stream an impossible length";
-        return "the server's answer is not HTTP";
-      case CURLE_OUT_OF_MEMORY:  // what libcurl answers to one header line beyond its own limit
-        return "the server's answer has headers too large to read";
-      case CURLE_GOT_NOTHING:
-        return "the server closed the connection without answering";
-      case CURLE_PARTIAL_FILE:
-        return "the stream was cut off";
-      case CURLE_RECV_ERROR:
-      case CURLE_SEND_ERROR:
-        return "the connection broke";
-      default:
-        return std::string("the stream could not be read (") + (*errbuf_ ? errbuf_ : curl_easy_strerror(rc)) + ")";
-    }
+    return curl::describe(rc, {easy_, errbuf_, status_, wire_}, curl::Voice::Stream);
   }
 
   std::shared_ptr<Cancellation> cancel_;
@@ -412,17 +329,12 @@ class CurlStream final : public RemoteStream {
   char errbuf_[CURL_ERROR_SIZE] = {};
 
   std::string address_;
-  long status_ = 0;
-  std::string reason_;
+  curl::StatusLine status_{kMaxHeaderBytes};
   std::string location_;  // the answer's Location header, as sent
-  std::size_t headerBytes_ = 0;
-  std::string headerFault_;  // why the headers were not taken, when they were not
-  bool headersDone_ = false;
   bool done_ = false;
   CURLcode result_ = CURLE_OK;
-  std::optional<std::uint64_t> length_, size_, rangeStart_, icyMetaInterval_;
+  std::optional<std::uint64_t> size_, rangeStart_, icyMetaInterval_;
   curl_slist* icyRequest_ = curl_slist_append(nullptr, "Icy-MetaData: 1");
-  bool transferCoded_ = false;
   std::string buffer_;  // received, not yet read from pos_ on
   std::size_t pos_ = 0;
   std::uint64_t position_ = 0;  // the body offset of buffer_[pos_]
@@ -432,11 +344,15 @@ class CurlStream final : public RemoteStream {
 
 }  // namespace
 
-OpenedStream CurlStreamOpener::open(const std::string& address, std::shared_ptr<Cancellation> cancel) {
-  auto stream = std::make_unique<CurlStream>(std::move(cancel), timeoutSeconds_);
+namespace curl {
+
+OpenedStream openStream(const std::string& address, std::shared_ptr<Cancellation> cancel, long timeoutSeconds) {
+  auto stream = std::make_unique<CurlStream>(std::move(cancel), timeoutSeconds);
   OpenedStream out;
   if (stream->start(address, 0, out.redirect, out.error)) out.stream = std::move(stream);
   return out;
 }
+
+}  // namespace curl
 
 }  // namespace tv

@@ -4,6 +4,8 @@
 // playlists and the media itself. Redirects are followed here, not by
 // libcurl, so that each target passes the stream scheme rule first.
 // Waits are interruptible: a Cancellation ends them within milliseconds.
+// The reader lives in libtelvane-net.so (curl_stream.cpp), opened at the
+// first open().
 #pragma once
 
 #include <memory>

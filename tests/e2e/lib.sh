@@ -56,10 +56,13 @@ start_telvane() {
   place_telvane
   launch_telvane "$@"
 }
-# place_telvane: copies the program (and its banner library) into $APPDIR.
+# place_telvane: copies the program, its network module (built beside it) and
+# its banner library into $APPDIR.
 place_telvane() {
   mkdir -p "$APPDIR"
   cp "$TELVANE_BIN" "$APPDIR/telvane"
+  # Not over a copy that a program still going away may have mapped.
+  [ -f "$APPDIR/libtelvane-net.so" ] || cp "$(dirname "$TELVANE_BIN")/libtelvane-net.so" "$APPDIR/"
   [ -n "${BANNER_LIB:-}" ] && [ -f "$BANNER_LIB" ] && cp "$BANNER_LIB" "$APPDIR/"
   return 0
 }

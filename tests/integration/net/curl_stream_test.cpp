@@ -208,6 +208,9 @@ TEST_F(CurlStream, AnswersThatCannotBeReadSayWhy) {
       {"HTTP/1.1 200 OK\r\n" + manyLines + "\r\n", "the server's answer has headers too large to read"},
       {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello", "the server gave the stream an impossible length"},
       {"HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello", "the server gave the stream an impossible length"},
+      // Digits past any file's size: no length either, though every one is a digit.
+      {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nhello",
+       "the server gave the stream an impossible length"},
   };
   for (const auto& [answer, why] : answers) {
     NoRangeServer server(answer);
