@@ -223,15 +223,17 @@ void BaseAddress::moveTo(std::string_view reference) {
     // dot segment, so removal goes on from it as it stands.
     text_.resize(pathEnd_);
     const std::size_t slash = std::string_view(text_).substr(pathBegin_).rfind('/');
+    // Built by appending alone, which GCC 12's -O3 -Wrestrict does not misread.
     std::string in;
+    in.reserve(ref.path.size() + 1);
     if (slash != std::string_view::npos) {
       text_.resize(pathBegin_ + slash);
-      in = "/";
+      in.push_back('/');
     } else {
-      if (hasAuthority_) in = "/";  // an empty path: the reference goes below the root
+      if (hasAuthority_) in.push_back('/');  // an empty path: the reference goes below the root
       text_.resize(pathBegin_);
     }
-    in += ref.path;
+    in.append(ref.path);
     removeDotSegmentsOnto(text_, pathBegin_, in);
   }
   pathEnd_ = text_.size();
