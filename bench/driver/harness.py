@@ -206,8 +206,10 @@ class Session:
                 "--port", "8470", "--log", self.hls_log(), "--startup", startup, root,
                 *(f"{name}={folder}" for name, folder in channels.items())]
         server = self.spawn(argv, "hls-server", as_nobody=False)
-        if not wait_until(10, lambda: self.quiet(["bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/8470"])):
-            raise RuntimeError("the HLS server did not start")
+        answers = lambda: server.alive() and self.quiet(["bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/8470"])
+        if not wait_until(100, answers):
+            with open(server.log, errors="replace") as f:
+                raise RuntimeError(f"the HLS server did not start: {f.read()[-2000:]}")
         return server
 
     def hls_log(self):

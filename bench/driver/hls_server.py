@@ -14,6 +14,7 @@ one each target duration from the server's start, and stays at the last
 ones. Every request is logged as "METHOD PATH". Binds 127.0.0.1 only."""
 
 import argparse
+import errno
 import http.server
 import os
 import re
@@ -96,7 +97,17 @@ def main():
     Handler.root, Handler.port, Handler.startup = args.root, args.port, args.startup
     Handler.channels = dict(c.split("=", 1) for c in args.channels)
     Handler.log = open(args.log, "a", encoding="utf-8")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    # The demo server that had the port just before may leave its closed
+    # connections bound to it for a while after it ended.
+    end = time.monotonic() + 90
+    while True:
+        try:
+            server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+            break
+        except OSError as e:
+            if e.errno != errno.EADDRINUSE or time.monotonic() > end:
+                raise
+            time.sleep(0.2)
     server.daemon_threads = True
     server.serve_forever()
 
