@@ -18,6 +18,9 @@ from harness import now_ns, wait_until
 MS = 1e6
 # (kind, the channel's name in the demo catalogue, its row in the panel, its colour)
 CHANNELS = (("MPEG-TS", "Red", 4, "ff0000"), ("ASF", "Green WMV", 5, "008000"))
+# The bench's HLS server's two live channels (bench/make-hls, bench/driver/hls_server.py):
+# one kind, so both colours' zaps make one figure.
+HLS_CHANNELS = (("HLS", "Red", 0, "ff0000"), ("HLS", "Green", 1, "008000"))
 PLAYLIST = "http://127.0.0.1:8470/tesmo/norvelasx/{}.asx"
 # The solid-colour streams at the size of a real channel, served under the
 # catalogue's names of the two channels.
@@ -53,10 +56,10 @@ class Probe:
         return int(line.split()[1]) if line.startswith("hit") else None
 
 
-def _zaps(s, runs, centre, ask):
+def _zaps(s, runs, centre, ask, channels):
     """One uncounted zap to the second channel, then `runs` rounds of a zap to
     each; ask(channel) sends the request and returns its time."""
-    got = {kind: [] for kind, *_ in CHANNELS}
+    got = {kind: [] for kind, *_ in channels}
     x, y = centre
 
     def zap(channel):
@@ -68,14 +71,14 @@ def _zaps(s, runs, centre, ask):
         time.sleep(0.8)
         return (shown - asked) / MS
 
-    zap(CHANNELS[-1])
+    zap(channels[-1])
     for _ in range(runs):
-        for channel in CHANNELS:
+        for channel in channels:
             got[channel[0]].append(zap(channel))
     return got
 
 
-def telvane(s, runs, update, select_row, picture_centre):
+def telvane(s, runs, update, select_row, picture_centre, channels=CHANNELS):
     """The program with its list updated; each zap a real double-click that
     plays the channel's row (select_row(s, wid, row) selects it and says where
     in the window), timed from the second click, whose press is the double-click."""
@@ -96,7 +99,7 @@ def telvane(s, runs, update, select_row, picture_centre):
         return asked
 
     try:
-        return _zaps(s, runs, (ox + picture_centre[0], oy + picture_centre[1]), ask)
+        return _zaps(s, runs, (ox + picture_centre[0], oy + picture_centre[1]), ask, channels)
     finally:
         s.stop(p)
 
@@ -152,14 +155,14 @@ class Vlc:
         self.s.stop(self.proc)
 
 
-def vlc(s, runs, size):
+def vlc(s, runs, size, channels=CHANNELS):
     """cvlc, one instance for all zaps, its window the size of the program's picture."""
     v = Vlc(s)
     try:
-        v.send("add " + _url(CHANNELS[-1][1]))
+        v.send("add " + _url(channels[-1][1]))
         wid = v.window(size)
         ox, oy = s.origin(wid)
         return _zaps(s, runs, (ox + size[0] // 2, oy + size[1] // 2),
-                     lambda channel: v.send("add " + _url(channel[1])))
+                     lambda channel: v.send("add " + _url(channel[1])), channels)
     finally:
         v.close()

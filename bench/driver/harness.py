@@ -197,6 +197,24 @@ class Session:
             raise RuntimeError("the demo server did not start")
         return server
 
+    def start_hls_server(self, root, startup, channels):
+        """The bench's own HLS channel server (bench/driver/hls_server.py) on
+        the program's port: the list names `channels` ({name: folder of
+        root}), the start-up stream is the folder `startup`. Its live windows
+        start from the first segment when it starts."""
+        argv = ["python3", "-B", os.path.join(os.path.dirname(os.path.abspath(__file__)), "hls_server.py"),
+                "--port", "8470", "--log", self.hls_log(), "--startup", startup, root,
+                *(f"{name}={folder}" for name, folder in channels.items())]
+        server = self.spawn(argv, "hls-server", as_nobody=False)
+        answers = lambda: server.alive() and self.quiet(["bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/8470"])
+        if not wait_until(100, answers):
+            with open(server.log, errors="replace") as f:
+                raise RuntimeError(f"the HLS server did not start: {f.read()[-2000:]}")
+        return server
+
+    def hls_log(self):
+        return os.path.join(self.tmp, "hls-requests.log")
+
     def quiet(self, argv):
         return subprocess.run(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 

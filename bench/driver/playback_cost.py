@@ -8,9 +8,12 @@ what decoding alone costs). CPU is user + system time of each process and
 of its children (the web engine's helpers); frames shown are counted by the
 program's time points and by cvlc's own statistics."""
 
+import collections
 import os
+import re
 import time
 
+import figures
 from glass import Vlc
 from harness import cpu_seconds, descendants, now_ns, pss_mb
 
@@ -20,6 +23,10 @@ STARTUP = "http://127.0.0.1:8470/tesmo/kestrix.asx"
 PLAYER_AREA = (540, 337)
 STREAMS = {"640x480": "bench-640x480.ts", "1280x720": "bench-1280x720.ts", "1920x1080": "bench-1920x1080.ts"}
 WARM_UP = 2.0
+# Full screen is asked for once the window is up; the step to the variant
+# that fits comes at a key frame (2 s apart in bench/make-hls's channels).
+FULL_SCREEN_WARM_UP = 5.0
+HLS_SEGMENT = re.compile(r"GET /hls/[^/]+/(v\d+)/seg\d+\.ts")
 
 
 def picture_size(stream):
@@ -60,10 +67,16 @@ def _memory(pid):
     return pss_mb(pid), sum(pss_mb(k) for k in descendants(pid))
 
 
-def telvane(s, seconds, banner):
+def telvane(s, seconds, banner, full_screen=False):
     p = s.start_telvane(banner=banner)
     try:
-        time.sleep(WARM_UP)
+        if full_screen:
+            # A double-click on the picture, as a viewer asks for it.
+            wid = s.window()
+            p.point("first-paint", timeout=20)
+            s.move_to(wid, *figures.picture_centre(s))
+            s.xdotool("click", "--repeat", 2, "--delay", 60, 1)
+        time.sleep(FULL_SCREEN_WARM_UP if full_screen else WARM_UP)
         usage, begin = _Usage(p.pid), now_ns()
         time.sleep(seconds)
         own, kids = usage.since()
@@ -78,15 +91,16 @@ def telvane(s, seconds, banner):
     return {"cpu": own, "kids_cpu": kids, "pss": pss, "kids_pss": kids_pss, "fps": frames / seconds, "gpu": gpu}
 
 
-def vlc(s, seconds, stream, window=True):
-    """cvlc in an X11 window of the program's picture size, or (window=False)
-    with no video output: decoding alone."""
-    v = Vlc(s, ["--vout=xcb_x11"] if window else ["--vout=dummy"])
+def vlc(s, seconds, stream, window=True, full_screen=False):
+    """cvlc in an X11 window of the program's picture size (or full screen),
+    or (window=False) with no video output: decoding alone."""
+    vout = ["--vout=xcb_x11", "--fullscreen"] if full_screen else ["--vout=xcb_x11"] if window else ["--vout=dummy"]
+    v = Vlc(s, vout)
     try:
         v.send("add " + STARTUP)
-        if window:
+        if window and not full_screen:
             v.window(picture_size(stream))
-        time.sleep(WARM_UP)
+        time.sleep(FULL_SCREEN_WARM_UP if full_screen else WARM_UP)
         usage, shown = _Usage(v.proc.pid), v.frames_displayed()
         time.sleep(seconds)
         own, kids = usage.since()
@@ -136,3 +150,35 @@ def run(s, media, rounds, seconds, start_server, banner_pairs=2):
     finally:
         s.stop(server)
     return got, pairs
+
+
+def _variants_fetched(s, since):
+    """The variants whose segments the HLS server sent after byte `since` of
+    its log, most fetched first: which one a player played."""
+    with open(s.hls_log(), errors="replace") as f:
+        f.seek(since)
+        counts = collections.Counter(m[1] for m in HLS_SEGMENT.finditer(f.read()))
+    return " ".join(f"{v}:{n}" for v, n in counts.most_common())
+
+
+def hls_run(s, root, rounds, seconds):
+    """A three-variant live HLS channel (bench/make-hls's cpu: 360p, 720p,
+    1080p) as the start-up stream, in the window and in full screen, each
+    player once a round on a fresh server (so each run starts at the same
+    place of the live window). Returns {place: {"telvane": [...], "cvlc": [...]}};
+    each run also says which variants it fetched."""
+    got = {place: {"telvane": [], "cvlc": []} for place in ("window", "full screen")}
+    for _ in range(rounds):
+        for place, runs in got.items():
+            full = place == "full screen"
+            for who, play in (("telvane", lambda: telvane(s, seconds, banner=False, full_screen=full)),
+                              ("cvlc", lambda: vlc(s, seconds, "1280x720", full_screen=full))):
+                server = s.start_hls_server(root, "cpu", {})
+                try:
+                    since = os.path.getsize(s.hls_log())
+                    result = play()
+                    result["variants"] = _variants_fetched(s, since)
+                    runs[who].append(result)
+                finally:
+                    s.stop(server)
+    return got

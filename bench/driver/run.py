@@ -57,6 +57,45 @@ def zap_rows(s, runs, notes, sound):
     return rows
 
 
+def hls_zap_rows(s, runs, notes, sound, root):
+    """Both players zapping between two live HLS channels of three variants
+    each, on a fresh server of the bench's own (its live windows from the start)."""
+    ours, vlc = {}, {}
+    for who in ("telvane", "cvlc"):
+        server = s.start_hls_server(root, "red", {"Red": "red", "Green": "green"})
+        try:
+            if who == "telvane":
+                ours = glass.telvane(s, runs, figures.update, figures.select_row, figures.picture_centre(s),
+                                     glass.HLS_CHANNELS)
+            else:
+                vlc = glass.vlc(s, runs, playback_cost.picture_size("1280x720"), glass.HLS_CHANNELS)
+        finally:
+            s.stop(server)
+    notes.append(f"zap HLS live on the glass, {sound}: Telvane {samples(ours['HLS'])}; cvlc {samples(vlc['HLS'])} ms")
+    t, r = med(ours["HLS"]), med(vlc["HLS"])
+    return [(f"zap HLS live, 3 variants, on the glass, {sound}, ms", f"{t:.0f}", f"{r:.0f} cvlc",
+             f"{t / r:.2f}x ({t - r:+.0f} ms)", "<= 0.8x", yes(t <= 0.8 * r))]
+
+
+def hls_cpu_rows(got, notes):
+    """CPU of 20 s of the three-variant HLS channel, in the window and full screen."""
+    rows = []
+    for place, goal in (("window", 0.5), ("full screen", 1.0)):
+        runs = got[place]
+        cpu = lambda who: med([x["cpu"] + x["kids_cpu"] for x in runs[who]])
+        fps = lambda who: med([x["fps"] for x in runs[who]])
+        t, v = cpu("telvane"), cpu("cvlc")
+        notes.append(f"CPU HLS 360p/720p/1080p, {place}: Telvane {samples([x['cpu'] for x in runs['telvane']], 2)}; "
+                     f"cvlc {samples([x['cpu'] for x in runs['cvlc']], 2)} s; segments fetched per variant "
+                     f"(v0 360p, v1 720p, v2 1080p): Telvane {'; '.join(x['variants'] for x in runs['telvane'])}, "
+                     f"cvlc {'; '.join(x['variants'] for x in runs['cvlc'])}")
+        rows.append((f"CPU, 20 s of HLS 360p/720p/1080p, {place}, s", f"{t:.2f}", f"{v:.2f} cvlc", f"{t / v:.2f}x",
+                     f"<= {goal}x", yes(t <= goal * v)))
+        rows.append(("  frames shown per second (of 25)", f"{fps('telvane'):.1f}", f"{fps('cvlc'):.1f} cvlc", "-",
+                     ">= 24", yes(fps("telvane") >= 24)))
+    return rows
+
+
 def playback_rows(measured, notes):
     """CPU and frames shown per stream size, the banner's share, memory."""
     got, pairs = measured
@@ -112,67 +151,81 @@ def main():
     build, media = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     long_runs = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    hls = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "bench-hls")
+    only_hls = os.environ.get("TELVANE_BENCH_ONLY") == "hls"
     s = Session(build, media)
     rows, notes = [], []
     try:
         s.start_display()
         s.start_sound()
-
-        server = s.start_server(media)
-        print(f"launch ({2 * runs} runs) ...", file=sys.stderr)
-        program, bare, startup = figures.launch(s, 2 * runs)
-        notes.append(f"launch: Telvane {samples(program)}; bare window {samples(bare)} ms")
-        notes.append(f"start-up stream, the program's URL set to its first frame drawn: {samples(startup)} ms")
-        stages = launch_stages.stages(s, runs)
-        notes.append("launch stages, ms from exec: " + ", ".join(f"{k} {v:.1f}" for k, v in stages.items()))
-        t, r = med(program), med(bare)
-        rows.append(("launch to first paint, ms", f"{t:.1f}", f"{r:.1f} bare window", f"{t / r:.2f}x", "<= 1.5x",
-                     yes(t <= 1.5 * r)))
-
-        print(f"sizing ({runs * 5} clicks) ...", file=sys.stderr)
-        steps, before_paint, unresized = figures.sizing(s, runs * 5)
-        t = med(steps)
-        rows.append(("sizing step, real window, ms", f"{t:.2f}", "-", "-", "<= 2 ms", yes(t <= 2.0)))
-        model = figures.sizing_model(build)
-        rows.append(("sizing step, model alone, us", f"{model:.2f}", "-", "-", "-", "-"))
-        slowest, ordinary = figures.playlist_read(build)
-        rows.append(("playlist at the 4 MiB cap, slowest shape, CPU ms", f"{slowest:.0f}",
-                     f"{ordinary:.0f} ordinary tags", f"{slowest / ordinary:.1f}x", "<= 10x",
-                     yes(slowest <= 10 * ordinary)))
-        notes.append(f"sizing: {len(steps)} steps measured, {unresized} without a resize seen; min {min(steps):.2f}, "
-                     f"max {max(steps):.2f} ms; the window's paint began {med(before_paint):.2f} ms after the press"
-                     if steps else "sizing: no steps")
-        s.stop(server)
-
-        list_file = figures.make_big_list(os.path.join(s.tmp, "big-list.txt"))
-        server = s.start_server(media, list_file)
-        size_mb = os.path.getsize(list_file) / 1e6
-        print(f"big list ({size_mb:.1f} MB, {runs} runs) ...", file=sys.stderr)
-        program, floor, naive = figures.big_list(s, runs, list_file)
-        t, f, n = med(program), med(floor), med(naive)
-        rows.append(("250 000-name update to panel painted, ms", f"{t:.0f}", f"{f:.1f} wc -l", f"{t / f:.0f}x",
-                     "<= 150 ms", yes(t <= 150)))
-        rows.append(("  same list, plain QListWidget, ms", "-", f"{n:.0f}", f"{t / n:.2f}x", "-", "-"))
-        s.stop(server)
-
-        server = s.start_server(glass.zap_media(s, media))
-        print(f"zap on the glass ({runs} per stream) ...", file=sys.stderr)
-        rows += zap_rows(s, runs, notes, "PulseAudio null sink")
+        if not only_hls:
+            everything_but_hls(s, media, runs, long_runs, rows, notes)
+        print(f"HLS zap on the glass ({runs} per channel) ...", file=sys.stderr)
+        rows += hls_zap_rows(s, runs, notes, "PulseAudio null sink", hls)
         with s.without_sound():
-            rows += zap_rows(s, runs, notes, "no sound server")
-        s.stop(server)
-
-        print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
+            rows += hls_zap_rows(s, runs, notes, "no sound server", hls)
+        print(f"HLS playback cost ({long_runs} round(s) of 20 s per player, window and full screen) ...",
               file=sys.stderr)
-        measured = playback_cost.run(s, media, long_runs, 20.0, s.start_server)
-        rows += playback_rows(measured, notes)
-        rows += gpu_rows(s, measured, notes)
+        rows += hls_cpu_rows(playback_cost.hls_run(s, hls, long_runs, 20.0), notes)
     finally:
         s.close()
     print()
     table(rows)
     for n in notes:
         print(n)
+
+
+def everything_but_hls(s, media, runs, long_runs, rows, notes):
+    """Every figure before the HLS ones, each beside its reference."""
+    server = s.start_server(media)
+    print(f"launch ({2 * runs} runs) ...", file=sys.stderr)
+    program, bare, startup = figures.launch(s, 2 * runs)
+    notes.append(f"launch: Telvane {samples(program)}; bare window {samples(bare)} ms")
+    notes.append(f"start-up stream, the program's URL set to its first frame drawn: {samples(startup)} ms")
+    stages = launch_stages.stages(s, runs)
+    notes.append("launch stages, ms from exec: " + ", ".join(f"{k} {v:.1f}" for k, v in stages.items()))
+    t, r = med(program), med(bare)
+    rows.append(("launch to first paint, ms", f"{t:.1f}", f"{r:.1f} bare window", f"{t / r:.2f}x", "<= 1.5x",
+                 yes(t <= 1.5 * r)))
+
+    print(f"sizing ({runs * 5} clicks) ...", file=sys.stderr)
+    steps, before_paint, unresized = figures.sizing(s, runs * 5)
+    t = med(steps)
+    rows.append(("sizing step, real window, ms", f"{t:.2f}", "-", "-", "<= 2 ms", yes(t <= 2.0)))
+    model = figures.sizing_model(s.build)
+    rows.append(("sizing step, model alone, us", f"{model:.2f}", "-", "-", "-", "-"))
+    slowest, ordinary = figures.playlist_read(s.build)
+    rows.append(("playlist at the 4 MiB cap, slowest shape, CPU ms", f"{slowest:.0f}",
+                 f"{ordinary:.0f} ordinary tags", f"{slowest / ordinary:.1f}x", "<= 10x",
+                 yes(slowest <= 10 * ordinary)))
+    notes.append(f"sizing: {len(steps)} steps measured, {unresized} without a resize seen; min {min(steps):.2f}, "
+                 f"max {max(steps):.2f} ms; the window's paint began {med(before_paint):.2f} ms after the press"
+                 if steps else "sizing: no steps")
+    s.stop(server)
+
+    list_file = figures.make_big_list(os.path.join(s.tmp, "big-list.txt"))
+    server = s.start_server(media, list_file)
+    size_mb = os.path.getsize(list_file) / 1e6
+    print(f"big list ({size_mb:.1f} MB, {runs} runs) ...", file=sys.stderr)
+    program, floor, naive = figures.big_list(s, runs, list_file)
+    t, f, n = med(program), med(floor), med(naive)
+    rows.append(("250 000-name update to panel painted, ms", f"{t:.0f}", f"{f:.1f} wc -l", f"{t / f:.0f}x",
+                 "<= 150 ms", yes(t <= 150)))
+    rows.append(("  same list, plain QListWidget, ms", "-", f"{n:.0f}", f"{t / n:.2f}x", "-", "-"))
+    s.stop(server)
+
+    server = s.start_server(glass.zap_media(s, media))
+    print(f"zap on the glass ({runs} per stream) ...", file=sys.stderr)
+    rows += zap_rows(s, runs, notes, "PulseAudio null sink")
+    with s.without_sound():
+        rows += zap_rows(s, runs, notes, "no sound server")
+    s.stop(server)
+
+    print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
+          file=sys.stderr)
+    measured = playback_cost.run(s, media, long_runs, 20.0, s.start_server)
+    rows += playback_rows(measured, notes)
+    rows += gpu_rows(s, measured, notes)
 
 
 if __name__ == "__main__":
