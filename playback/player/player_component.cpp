@@ -13,6 +13,7 @@
 #include "playback/session/open_causes.h"
 #include "playback/source/adaptive_source.h"
 #include "playback/source/radio_source.h"
+#include "playback/source/vetted_io.h"
 #include "playback/video/format_guess.h"
 #include "playback/video/yuv_scale.h"
 #include "support/timing/timing.h"
@@ -21,29 +22,6 @@
 Q_LOGGING_CATEGORY(lcPlayer, "telvane.player", QtWarningMsg)
 
 namespace tv {
-
-namespace {
-
-Cause refusalCause(Refusal refusal) {
-  switch (refusal) {
-    case Refusal::LocalFile:
-      return Cause::LocalFile;
-    case Refusal::Device:
-      return Cause::Device;
-    case Refusal::PlayerCommand:
-      return Cause::PlayerCommand;
-    case Refusal::ListeningPort:
-      return Cause::ListeningPort;
-    case Refusal::Unchecked:
-      return Cause::Unchecked;
-    case Refusal::None:
-    case Refusal::NotAStream:
-      break;
-  }
-  return Cause::NotAStream;
-}
-
-}  // namespace
 
 PlayerComponent::PlayerComponent(PlayerOptions options, QObject* parent)
     : QObject(parent),

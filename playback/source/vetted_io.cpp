@@ -27,25 +27,6 @@ constexpr std::size_t kAesBlock = 16;
 // Fetches smaller than this (playlists, keys) say little about the link.
 constexpr std::uint64_t kSampleBytes = 4096;
 
-Cause refusalCause(Refusal refusal) {
-  switch (refusal) {
-    case Refusal::LocalFile:
-      return Cause::LocalFile;
-    case Refusal::Device:
-      return Cause::Device;
-    case Refusal::PlayerCommand:
-      return Cause::PlayerCommand;
-    case Refusal::ListeningPort:
-      return Cause::ListeningPort;
-    case Refusal::Unchecked:
-      return Cause::Unchecked;
-    case Refusal::None:
-    case Refusal::NotAStream:
-      break;
-  }
-  return Cause::NotAStream;
-}
-
 bool hexBytes(const char* hex, unsigned char (&out)[kAesBlock]) {
   if (!hex || std::strlen(hex) != 2 * kAesBlock) return false;
   for (std::size_t i = 0; i < kAesBlock; ++i) {
@@ -102,6 +83,25 @@ class TextStream : public RemoteStream {
 };
 
 }  // namespace
+
+Cause refusalCause(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::LocalFile:
+      return Cause::LocalFile;
+    case Refusal::Device:
+      return Cause::Device;
+    case Refusal::PlayerCommand:
+      return Cause::PlayerCommand;
+    case Refusal::ListeningPort:
+      return Cause::ListeningPort;
+    case Refusal::Unchecked:
+      return Cause::Unchecked;
+    case Refusal::None:
+    case Refusal::NotAStream:
+      break;
+  }
+  return Cause::NotAStream;
+}
 
 // One address opened for libavformat: the vetted stream, read within its
 // bounds, and decrypted when it is an AES-128 segment.

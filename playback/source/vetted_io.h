@@ -21,6 +21,7 @@
 
 #include "playback/playlist/manifest_sniff.h"
 #include "playback/playlist/remote_stream.h"
+#include "playback/playlist/stream_scheme.h"
 #include "playback/session/causes.h"
 
 struct AVFormatContext;
@@ -28,6 +29,9 @@ struct AVIOContext;
 struct AVDictionary;
 
 namespace tv {
+
+// The cause a refused address is shown with, by the trust rule's reason.
+Cause refusalCause(Refusal refusal);
 
 class VettedIo {
  public:
