@@ -181,8 +181,7 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
         report(ticket, [this, ticket, entries = std::move(opened.entries)] { takeEntries(ticket, entries); });
         break;
       case OpenedAddress::Kind::Failed:
-        report(ticket,
-               [this, ticket, failure = classifyOpenFailure(opened.reason)] { session_.onError(ticket, failure); });
+        report(ticket, [this, ticket, failure = openFailure(opened)] { session_.onError(ticket, failure); });
         break;
     }
   });

@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "playback/playlist/playlist_limits.h"
+
 namespace tv {
 
 namespace {
-
-// A playlist may name playlists, which may name themselves: these bound it.
-constexpr int kMaxDepth = 5;
-constexpr std::size_t kMaxEntries = 1000;
 
 // Causes that reopening cannot mend: the entry is given up at once.
 bool isFinal(Cause cause) {
@@ -244,9 +242,9 @@ void PlaybackSession::onEnded(std::uint64_t ticket) {
 void PlaybackSession::onEntries(std::uint64_t ticket, const std::vector<SessionEntry>& entries) {
   if (!current(ticket)) return;
   const int depth = slots_[at_].depth + 1;
-  const std::size_t room = kMaxEntries - (slots_.size() - 1);
+  const std::size_t room = kMaxPlaylistEntries - (slots_.size() - 1);
   const std::size_t take = std::min(entries.size(), room);
-  if (depth > kMaxDepth || take == 0) return goOn(explain({}, Cause::BadPlaylist));
+  if (depth > kMaxPlaylistDepth || take == 0) return goOn(explain({}, Cause::BadPlaylist));
   std::vector<Slot> expanded;
   expanded.reserve(take);
   for (std::size_t i = 0; i < take; ++i) expanded.push_back({entries[i].address, entries[i].refusal, depth});
