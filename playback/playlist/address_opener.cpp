@@ -12,19 +12,7 @@ namespace tv {
 
 namespace {
 
-OpenedAddress failed(StreamError error) {
-  OpenedAddress o;
-  o.error = error;
-  return o;
-}
-
-OpenedAddress failed(PlaylistProblem problem) {
-  OpenedAddress o;
-  o.problem = problem;
-  return o;
-}
-
-// What went wrong with a playlist: its stream, or what was in it.
+// What went wrong: the stream, or what was in it.
 struct Trouble {
   StreamError error;
   PlaylistProblem problem = PlaylistProblem::None;
@@ -37,6 +25,8 @@ OpenedAddress failed(const Trouble& trouble) {
   o.problem = trouble.problem;
   return o;
 }
+OpenedAddress failed(StreamError error) { return failed(Trouble{error}); }
+OpenedAddress failed(PlaylistProblem problem) { return failed(Trouble{{}, problem}); }
 
 OpenedAddress entries(std::vector<std::string> list) {
   OpenedAddress o;

@@ -161,6 +161,8 @@ TEST_F(OpenAddress, FailuresSayWhy) {
   server.answers["http://h/binary"] = {std::string(600, '\x01'), {}, {}};
   server.answers["http://h/bounce"] = {{}, {}, toFile};
   server.answers["http://h/deadref.asx"] = {asx({}, {"gone.asx"}), {}, {}};
+  server.answers["http://h/huge.asx"] = {"<asx>" + std::string(tv::kMaxPlaylistBytes, ' '), {}, {}};
+  server.answers["http://h/only-self.asx"] = {asx({}, {"only-self.asx"}), {}, {}};
   const struct {
     const char* address;
     PlaylistProblem problem;
@@ -173,6 +175,8 @@ TEST_F(OpenAddress, FailuresSayWhy) {
       // A nested playlist's failure is the one that explains an empty list.
       {"http://h/deadref.asx", PlaylistProblem::None, kNotFound},
       {"http://h/nothing", PlaylistProblem::None, kNotFound},
+      {"http://h/huge.asx", PlaylistProblem::TooLarge, {}},
+      {"http://h/only-self.asx", PlaylistProblem::NestedTooDeep, {}},
   };
   for (const auto& row : rows) {
     const tv::OpenedAddress o = open(row.address);
