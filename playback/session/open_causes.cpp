@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "support/text/ascii.h"
+
 namespace tv {
 
 namespace {
@@ -52,8 +54,6 @@ constexpr std::array kPhrases = {
 };
 
 constexpr std::string_view kAnswered = "the server answered ";
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
