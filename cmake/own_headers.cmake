@@ -25,3 +25,25 @@ function(telvane_own_headers target scope)
   endif()
   target_include_directories(${target} ${scope} ${root})
 endfunction()
+
+# telvane_check_include_roots(): fails the configure when a target of the tree
+# has the source root on its include path, which would let any folder include
+# any header again.
+function(telvane_check_include_roots)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+        get_target_property(paths ${target} ${property})
+        if(paths AND CMAKE_SOURCE_DIR IN_LIST paths)
+          message(FATAL_ERROR "${target} has the source root on its include path; "
+                              "call telvane_own_headers() and link the targets it includes instead")
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+endfunction()
