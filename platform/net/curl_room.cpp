@@ -2,10 +2,11 @@
 // Copyright (C) 2026 The Telvane developers
 #include "platform/net/curl_room.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <mutex>
+
+#include "support/text/ascii.h"
 
 namespace tv::curl {
 
@@ -96,7 +97,7 @@ std::string osReason(CURL* curl) {
   curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &err);
   if (err == 0) return {};
   std::string text = std::strerror(static_cast<int>(err));
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  if (!text.empty()) text[0] = toLower(text[0]);
   return " (" + text + ")";
 }
 

@@ -3,7 +3,6 @@
 #include "playback/playlist/playlist_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -13,18 +12,11 @@
 #include "playback/playlist/asx_reader.h"
 #include "playback/playlist/playlist_text.h"
 #include "playback/playlist/remote_stream.h"
+#include "support/text/ascii.h"
 
 namespace tv {
 
 namespace {
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
 
 // The lines of the text one at a time; CRLF, LF and CR each end one.
 class Lines {
@@ -88,9 +80,7 @@ Playlist readNumbered(std::string_view text, const BaseAddress& base, std::strin
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string_view digits = trimAddress(line.substr(key.size(), eq - key.size()));
-    if (digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-      continue;
+    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), isDigit)) continue;
     const std::string_view value = trimAddress(line.substr(eq + 1));
     if (value.empty()) continue;
     numbered.emplace(std::stol(std::string(digits)), value);

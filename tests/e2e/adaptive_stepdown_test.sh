@@ -6,20 +6,14 @@
 # without the status leaving "Playing".
 source "$(dirname "$0")/lib.sh"
 
-WWW=$TMP/www
-mkdir -p "$WWW/tesmo"
-for d in "$E2E_MEDIA"/adaptive/*/; do ln -s "$d" "$WWW/$(basename "$d")"; done
+adaptive_www tesmo
 printf '<asx version="3.0"><entry><ref href="http://127.0.0.1:8470/master/live-master.m3u8"/></entry></asx>' \
   >"$WWW/tesmo/kestrix.asx"
 SLOW_AFTER=12
-python3 "$(dirname "$0")/adaptive_server.py" --port "$STAGE_PORT" --log "$TMP/server.log" \
-  --throttle "/master/v1/seg=1500@$SLOW_AFTER" "$WWW" >"$TMP/server.out" 2>&1 &
-SERVER_PID=$!
-stage_track "$SERVER_PID"
-stage_listening || fail "the fixture server did not start"
+start_adaptive --throttle "/master/v1/seg=1500@$SLOW_AFTER"
 started=$SECONDS
 
-export QT_LOGGING_RULES="telvane.player.info=true"
+log_player
 start_telvane
 colour_is() { shot >/dev/null; near "$(pixel 270 200)" "$1" 60; }
 wait_for 30 colour_is 008000 || fail "the 360p variant does not show first (pixel $(pixel 270 200))"
