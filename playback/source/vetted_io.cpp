@@ -389,6 +389,27 @@ std::optional<std::string> VettedIo::fetchManifest(const std::string& address, M
   return std::string(opened.stream->peek(kSourceBounds.manifestBytes));
 }
 
+std::optional<std::string> VettedIo::fetchRange(const std::string& address, std::uint64_t first, std::uint64_t length) {
+  // An index near the file's start comes with the first bytes of the answer anyway.
+  constexpr std::uint64_t kNearStart = 64 * 1024;
+  if (length > kSourceBounds.manifestBytes) return std::nullopt;
+  const StreamAddress vetted = vetServerAddress(address);
+  if (vetted.route != StreamRoute::Fetch) {
+    fail({vetted.route == StreamRoute::Refused ? refusalCause(vetted.refusal) : Cause::NotAStream});
+    return std::nullopt;
+  }
+  if (cancel_->cancelled()) return std::nullopt;
+  // A failure here is no failure of the channel: without its index the file plays whole.
+  OpenedStream opened = opener_.open(vetted.address, cancel_);
+  if (!opened.stream) return std::nullopt;
+  RemoteStream& stream = *opened.stream;
+  const std::uint64_t skip = first < kNearStart ? first : 0;
+  if (skip == 0 && first > 0 && !stream.seek(first)) return std::nullopt;
+  const std::string_view bytes = stream.peek(std::size_t(skip + length));
+  if (bytes.size() < skip + length) return std::nullopt;
+  return std::string(bytes.substr(std::size_t(skip)));
+}
+
 AVIOContext* VettedIo::wrapManifest(std::unique_ptr<RemoteStream> stream, ManifestKind kind) {
   if (!checkManifest(*stream, kind)) return nullptr;
   return contextFor(new VettedInput(*this, std::move(stream), 0, kSourceBounds.manifestBytes));

@@ -56,6 +56,10 @@ class VettedIo {
   // A manifest's whole body, fetched through the vetted opener and checked
   // like every manifest; nothing when it failed (failure() says why).
   std::optional<std::string> fetchManifest(const std::string& address, ManifestKind kind);
+  // Bytes [first, first + length) of a file (a media file's index), within
+  // the manifest bound: one request, from its start when the range lies near
+  // it, else with a range. Nothing when it failed or came short.
+  std::optional<std::string> fetchRange(const std::string& address, std::uint64_t first, std::uint64_t length);
 
   bool cancelled() const { return cancel_->cancelled(); }
   // The first thing refused or failed, typed; Cause::None while all went well.
