@@ -115,6 +115,32 @@ class AdaptiveSourceTest : public ::testing::Test {
     std::ofstream(file) << text;
   }
 
+  // Two periods of the DASH clip: all 8 s of it, then from 2 s on (its
+  // presentation time offset), the second from a folder of its own.
+  static void writePeriods() {
+    std::error_code ignored;
+    fs::create_directory_symlink(root_ / "dash", root_ / "dashb", ignored);
+    const auto period = [](const std::string& base, std::uint64_t seconds, const std::string& length) {
+      const auto set = [&](const std::string& id, const std::string& type, std::uint64_t timescale,
+                           const std::string& timeline) {
+        return "<AdaptationSet contentType=\"" + type + "\"><Representation id=\"" + id + "\" mimeType=\"" + type +
+               "/mp4\" bandwidth=\"10000\"" + (type == "video" ? " height=\"240\"" : "") +
+               "><SegmentTemplate timescale=\"" + std::to_string(timescale) + "\" presentationTimeOffset=\"" +
+               std::to_string(seconds * timescale) +
+               "\" startNumber=\"1\" initialization=\"init-stream$RepresentationID$.m4s\" "
+               "media=\"chunk-stream$RepresentationID$-$Number%05d$.m4s\"><SegmentTimeline>" +
+               timeline + "</SegmentTimeline></SegmentTemplate></Representation></AdaptationSet>";
+      };
+      return "<Period duration=\"" + length + "\"><BaseURL>" + base + "</BaseURL>" +
+             set("0", "video", 12800, "<S t=\"0\" d=\"12800\" r=\"7\"/>") +
+             set("1", "audio", 48000, "<S t=\"0\" d=\"47104\"/><S d=\"48128\" r=\"6\"/>") + "</Period>";
+    };
+    write("/periods/manifest.mpd",
+          "<?xml version=\"1.0\"?><MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+          "mediaPresentationDuration=\"PT14S\" minBufferTime=\"PT1S\">" +
+              period("../dash/", 0, "PT8S") + period("../dashb/", 2, "PT6S") + "</MPD>");
+  }
+
   // Opens `path` as the player would: the manifest's body from our client, then the source.
   tv::AdaptiveSource open(const std::string& path, tv::ManifestKind kind, int height = 0) {
     tv::OpenedStream manifest = opener_.open(url(path), cancel_);
@@ -160,12 +186,15 @@ TEST_F(AdaptiveSourceTest, EachFormPlaysThroughAsTransportStream) {
         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXTINF:1,\n../ts/seg0.ts\n#EXTINF:1,\n"
         "../ts/seg1.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:1,\n../ts/seg0.ts\n#EXTINF:1,\n../ts/seg1.ts\n"
         "#EXT-X-ENDLIST\n");
+  writePeriods();
   for (const PlayCase& c :
        {PlayCase{"ts", "/ts/index.m3u8", K::Hls, 200}, PlayCase{"fmp4", "/fmp4/index.m3u8", K::Hls, 200},
         PlayCase{"aes-128", "/aes/index.m3u8", K::Hls, 200}, PlayCase{"byte ranges", "/range/index.m3u8", K::Hls, 200},
         PlayCase{"separate audio", "/audio/master.m3u8", K::Hls, 200},
         PlayCase{"discontinuity", "/disc/index.m3u8", K::Hls, 100},
-        PlayCase{"dash", "/dash/manifest.mpd", K::Dash, 200}}) {
+        PlayCase{"dash", "/dash/manifest.mpd", K::Dash, 200},
+        PlayCase{"dash segment base", "/sidx/manifest.mpd", K::Dash, 200},
+        PlayCase{"dash periods", "/periods/manifest.mpd", K::Dash, 350}}) {
     SCOPED_TRACE(c.name);
     tv::AdaptiveSource source = open(c.path, c.kind);
     ASSERT_TRUE(source.stream) << tv::describe(source.failure);
@@ -178,6 +207,30 @@ TEST_F(AdaptiveSourceTest, EachFormPlaysThroughAsTransportStream) {
     EXPECT_EQ(r.height, 240);
     EXPECT_GT(r.audioPackets, c.frames);  // 48 kHz AAC: about 47 frames a second
   }
+}
+
+// A SegmentBase file is fetched in the pieces its index lists, not whole;
+// a period with a presentation time offset starts its timeline there.
+TEST_F(AdaptiveSourceTest, DashIndexAndOffsetChooseWhatIsFetched) {
+  writePeriods();
+  {
+    std::lock_guard lock(logMutex_);
+    log_.clear();
+  }
+  for (const char* path : {"/sidx/manifest.mpd", "/periods/manifest.mpd"}) {
+    tv::AdaptiveSource source = open(path, tv::ManifestKind::Dash);
+    ASSERT_TRUE(source.stream) << path << ": " << tv::describe(source.failure);
+    readAll(*source.stream);
+    EXPECT_EQ(source.stream->error(), "") << path;
+  }
+  std::lock_guard lock(logMutex_);
+  EXPECT_GE(std::count(log_.begin(), log_.end(), "/sidx/video.mp4"), 8) << "not fetched in its 8 pieces";
+  for (const char* file :
+       {"/dashb/chunk-stream0-00001.m4s", "/dashb/chunk-stream0-00002.m4s", "/dashb/chunk-stream1-00002.m4s"})
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), file), 0) << file << ": before the offset";
+  for (const char* file :
+       {"/dashb/chunk-stream0-00003.m4s", "/dashb/chunk-stream0-00008.m4s", "/dashb/chunk-stream1-00003.m4s"})
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), file), 1) << file;
 }
 
 // The variant is the smallest at or above the picture's height, else the tallest.
