@@ -107,8 +107,9 @@ Cause refusalCause(Refusal refusal) {
 // bounds, and decrypted when it is an AES-128 segment.
 class VettedInput {
  public:
-  VettedInput(VettedIo& io, std::unique_ptr<RemoteStream> stream, std::uint64_t start, std::uint64_t limit)
-      : io_(io), stream_(std::move(stream)), start_(start), limit_(limit) {}
+  VettedInput(VettedIo& io, std::unique_ptr<RemoteStream> stream, std::uint64_t start, std::uint64_t limit,
+              bool segment = false)
+      : io_(io), stream_(std::move(stream)), start_(start), limit_(limit), segment_(segment) {}
   ~VettedInput() {
     if (aes_) av_free(aes_);
     io_.sample(read_, busyNs_);
@@ -163,11 +164,22 @@ class VettedInput {
     }
     const std::size_t want = std::min<std::uint64_t>(std::uint64_t(size), limit_ - read_);
     const auto began = std::chrono::steady_clock::now();
+    if (read_ == 0) firstRead_ = began;
     const std::ptrdiff_t n = stream_->read(reinterpret_cast<char*>(buffer), want);
-    busyNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count();
+    const auto now = std::chrono::steady_clock::now();
+    busyNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(now - began).count();
     if (n == 0) return AVERROR_EOF;
     if (n < 0) return io_.cancel_->cancelled() ? AVERROR_EXIT : AVERROR(EIO);
     read_ += std::uint64_t(n);
+    if (segment_ && io_.tooLate_) {
+      const std::optional<std::uint64_t> size = stream_->size();
+      SegmentProgress progress{read_, std::nullopt, std::chrono::duration<double>(now - firstRead_).count()};
+      if (limit_ < kSourceBounds.segmentBytes)
+        progress.total = limit_;  // a byte range
+      else if (size && *size > start_)
+        progress.total = *size - start_;
+      if (io_.tooLate_(progress)) return AVERROR(ETIMEDOUT);
+    }
     return int(n);
   }
 
@@ -192,6 +204,8 @@ class VettedInput {
   VettedIo& io_;
   std::unique_ptr<RemoteStream> stream_;
   std::uint64_t start_, limit_, read_ = 0;
+  bool segment_;  // media, judged as it comes in
+  std::chrono::steady_clock::time_point firstRead_;
   std::int64_t busyNs_ = 0;  // spent waiting for the network
   AVAES* aes_ = nullptr;
   unsigned char iv_[kAesBlock] = {};
@@ -256,6 +270,8 @@ void VettedIo::fail(Failure failure) {
 }
 
 std::int64_t VettedIo::throughput() const { return throughput_.load(); }
+
+void VettedIo::judgeSegments(std::function<bool(const SegmentProgress&)> tooLate) { tooLate_ = std::move(tooLate); }
 
 // Each fetch of some size is one sample. A slower one counts at once (the
 // next segment must not stall too); a faster one is weighed half against what
@@ -352,7 +368,8 @@ int VettedIo::open(AVIOContext** pb, const std::string& url, AVDictionary** opti
                                   : kSourceBounds.segmentBytes;
   // A segment from a station's server carries its titles between blocks; they are no part of it.
   if (opened.stream->icyMetaInterval()) opened.stream = openRadio(std::move(opened.stream), {});
-  auto* input = new VettedInput(*this, std::move(opened.stream), std::uint64_t(offset), limit);
+  auto* input =
+      new VettedInput(*this, std::move(opened.stream), std::uint64_t(offset), limit, kind == ManifestKind::None);
   if (encrypted && !input->setKey(key, iv)) {
     delete input;
     return AVERROR(ENOMEM);

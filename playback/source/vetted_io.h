@@ -23,6 +23,7 @@
 #include "playback/playlist/remote_stream.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/causes.h"
+#include "playback/source/segment_deadline.h"
 
 struct AVFormatContext;
 struct AVIOContext;
@@ -66,6 +67,10 @@ class VettedIo {
   const Failure& failure() const { return failure_; }
   // Bits per second the recent fetches came at; 0 before any.
   std::int64_t throughput() const;
+  // Asked as each media segment comes in (not a manifest, key or init map);
+  // true ends it at once, counted in the throughput as far as it came, and
+  // the segment reader goes on with its next one.
+  void judgeSegments(std::function<bool(const SegmentProgress&)> tooLate);
 
  private:
   static int onOpen(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
@@ -83,6 +88,7 @@ class VettedIo {
   std::string madePrefix_;
   std::function<std::optional<std::string>(const std::string&)> serveMade_;
   std::atomic<std::int64_t> throughput_{0};
+  std::function<bool(const SegmentProgress&)> tooLate_;
   friend class VettedInput;
 };
 
