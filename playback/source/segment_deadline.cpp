@@ -12,7 +12,7 @@ bool arrivesTooLate(const SegmentProgress& progress, double runway) {
     return false;
   const double rate = double(progress.received) / progress.elapsed;
   const double rest = double(*progress.total - progress.received) / rate;
-  return rest > std::max(0.0, runway);
+  return rest > std::max(0.0, runway) + kSegmentSlackSeconds;
 }
 
 }  // namespace tv

@@ -19,9 +19,12 @@ struct SegmentProgress {
 
 // Less than this says too little about the rate.
 inline constexpr double kSegmentMeasureSeconds = 0.25;
+// A wait this short is cheaper than the segment it would cost.
+inline constexpr double kSegmentSlackSeconds = 0.5;
 
 // `runway`: seconds of media handed on ahead of the clock (negative when
-// behind). False while the rate or the size is not known.
+// behind). Too late when the rest needs more than the runway and the slack;
+// false while the rate or the size is not known.
 bool arrivesTooLate(const SegmentProgress& progress, double runway);
 
 }  // namespace tv
