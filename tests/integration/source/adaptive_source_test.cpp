@@ -41,6 +41,11 @@ fs::path scratch(const std::string& name) {
   return fs::temp_directory_path() / ("telvane-" + name + "-" + std::to_string(::getpid()) + ".ts");
 }
 
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // What a demultiplexer finds in the bytes the source gave.
 Remuxed demux(const std::string& bytes, const fs::path& file) {
   std::ofstream(file, std::ios::binary) << bytes;
@@ -86,6 +91,17 @@ class AdaptiveSourceTest : public ::testing::Test {
     });
     server_->Get("/redirect/seg0.ts", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file://" + secret_.string());
+    });
+    // The 360p variant's segment 3 at 100 bytes a second: a minute for one second of media.
+    server_->Get("/slow/seg3.ts", [](const httplib::Request&, httplib::Response& res) {
+      auto body = std::make_shared<std::string>(readFile(root_ / "master/v1/seg3.ts"));
+      res.set_content_provider(body->size(), "video/mp2t",
+                               [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                 if (sink.write(body->data() + offset, std::min<std::size_t>(length, 10))) return true;
+                                 slowCut_ = true;  // the client went away
+                                 return false;
+                               });
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -167,6 +183,7 @@ class AdaptiveSourceTest : public ::testing::Test {
   static inline std::thread thread_;
   static inline int port_ = 0;
   static inline bool ready_ = false;
+  static inline std::atomic<bool> slowCut_{false};
   static inline std::mutex logMutex_;
   static inline std::vector<std::string> log_;
 };
@@ -272,6 +289,34 @@ TEST_F(AdaptiveSourceTest, SteppingUpFollowsThePictureHeight) {
   // 25 pictures a second throughout: none lost at the switch.
   const Remuxed r = demux(bytes, scratch("step"));
   EXPECT_GE(r.videoPackets, int(r.videoSeconds * 25) - 2) << "over " << r.videoSeconds << " s";
+}
+
+// A segment that comes far too slowly is ended, and the lower variant plays
+// on at once instead of the picture waiting a minute for it.
+TEST_F(AdaptiveSourceTest, SlowSegmentIsEndedForTheLowerVariant) {
+  std::string media = readFile(root_ / "master/v1/index.m3u8");
+  for (int n = 0; n < 90; ++n) {
+    const std::string name = "\nseg" + std::to_string(n) + ".ts\n";
+    const std::size_t at = media.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    media.replace(at, name.size(), n == 3 ? "\n/slow/seg3.ts\n" : "\n../master/v1/seg" + std::to_string(n) + ".ts\n");
+  }
+  write("/slowvar/v1.m3u8", media);
+  write("/slowvar/master.m3u8",
+        "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=165000,RESOLUTION=320x180\n../master/v0/index.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=660000,RESOLUTION=640x360\nv1.m3u8\n");
+  tv::AdaptiveSource source = open("/slowvar/master.m3u8", tv::ManifestKind::Hls, 337);
+  ASSERT_TRUE(source.stream) << tv::describe(source.failure);
+  const auto began = std::chrono::steady_clock::now();
+  while (!requested("/master/v0/seg5.ts") && std::chrono::steady_clock::now() - began < std::chrono::seconds(30))
+    readAll(*source.stream, 4096);
+  EXPECT_TRUE(requested("/master/v1/seg2.ts")) << "the 360p variant did not play first";
+  EXPECT_TRUE(requested("/master/v0/seg5.ts")) << "the lower variant did not play on";
+  EXPECT_FALSE(requested("/master/v1/seg5.ts")) << "the slow variant was kept";
+  EXPECT_EQ(source.stream->error(), "");
+  source.stream.reset();
+  for (int i = 0; i < 100 && !slowCut_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(slowCut_) << "the slow segment was not ended";
 }
 
 // A server that sends 90 s at once is handed on no further ahead of the
