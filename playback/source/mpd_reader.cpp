@@ -502,7 +502,7 @@ std::vector<DashTrack> readPeriod(const Node& period, const std::string& mpdBase
         track.segments.push_back(std::move(whole));
       }
       if (!track.segments.empty()) tracks.push_back(std::move(track));
-      if (tracks.size() >= 64) return tracks;
+      if (tracks.size() >= kMaxDashTracks) return tracks;
     }
   }
   return tracks;
@@ -579,9 +579,13 @@ DashPresentation readMpd(std::string_view text, std::string_view address, double
     spans = {spans[playing]};
   }
 
+  // Periods past what the tracks can hold are not read: each costs time to list.
+  std::size_t listed = 0;
   for (const Span& span : spans) {
+    if (listed >= kMaxDashTracks * kMaxDashSegments) break;
     const Timing timing{p.dynamic, now, availability, span.start, span.seconds, window};
     std::vector<DashTrack> tracks = readPeriod(*span.node, mpdBase, timing);
+    for (const DashTrack& t : tracks) listed += t.segments.size();
     if (tracks.empty()) continue;
     if (p.tracks.empty())
       p.tracks = std::move(tracks);

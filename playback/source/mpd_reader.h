@@ -55,8 +55,9 @@ struct DashPresentation {
 
 // Bounds on what one MPD may make us hold.
 inline constexpr std::size_t kMaxDashSegments = 2000;  // per track
-inline constexpr int kMaxDashDepth = 32;               // nested elements
-inline constexpr std::size_t kMaxDashPeriods = 100;    // of a static MPD, played in turn
+inline constexpr std::size_t kMaxDashTracks = 64;
+inline constexpr int kMaxDashDepth = 32;             // nested elements
+inline constexpr std::size_t kMaxDashPeriods = 100;  // of a static MPD, played in turn
 
 // `address` is where the MPD came from (for relative BaseURLs); `now` is the
 // wall clock in seconds since 1970, for the live edge of a dynamic MPD.

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (tv::DashTrack& t : p.tracks)
       for (std::size_t i = t.segments.size(); i-- > 0;)
         if (t.segments[i].index) tv::expandIndexedSegment(t, i, some);
-    if (p.tracks.size() > 64) std::abort();
+    if (p.tracks.size() > tv::kMaxDashTracks) std::abort();
     const std::string master = tv::dashMasterPlaylist(p, "http://made.invalid/track/");
     if (tv::readHlsVariants(master).size() > p.tracks.size()) std::abort();
     for (std::size_t i = 0; i < p.tracks.size(); ++i) {
