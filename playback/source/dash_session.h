@@ -36,8 +36,10 @@ class DashSession {
 
  private:
   void refreshIfDue();
-  // The presentation read at the clock now, its indexed files in pieces.
-  void read();
+  // The track's indexed files in pieces, each index fetched once.
+  void expandIndexes(DashTrack& track);
+  // Indexes fetched at most: a file past them plays whole.
+  static constexpr std::size_t kMaxIndexes = 2 * kMaxDashPeriods;
 
   VettedIo& io_;
   std::string address_;
