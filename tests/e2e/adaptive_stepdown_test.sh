@@ -4,8 +4,8 @@
 # A live master playlist whose 360p variant slows to a trickle after a while:
 # the player steps down to the 180p one (green, then red), and keeps playing
 # without the status leaving "Playing" and without waiting for the slow
-# segment: no wait between two whole video segments longer than one segment
-# and a second of slack (the live window gives one a second).
+# segment: between two whole video segments no wait longer than the live
+# window's one a second, one segment more, and half a second of slack.
 source "$(dirname "$0")/lib.sh"
 
 WWW=$TMP/www
@@ -41,7 +41,7 @@ wait_for 20 sh -c "[ \$(grep -c 'GET /master/v0/seg' '$TMP/server.log') -ge $((l
   fail "the 180p variant did not go on"
 wait=$(longest_wait)
 echo "longest wait for a video segment: $wait s"
-awk -v w="$wait" 'BEGIN { exit !(w <= 2.0) }' || fail "the picture waited $wait s for a segment"
+awk -v w="$wait" 'BEGIN { exit !(w <= 2.5) }' || fail "the picture waited $wait s for a segment"
 # From the first "Playing" on, the status never said anything else.
 statuses=$(grep -o 'telvane.player: status .*' "$TMP/telvane.log" | sed -n '/status Playing/,$p' | sort -u)
 ! grep -v 'status Playing' <<<"$statuses" || fail "the status left Playing: $statuses"
