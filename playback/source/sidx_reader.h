@@ -20,8 +20,9 @@ struct IndexedPiece {
 };
 
 // `bytes` are the file's bytes from offset `at` on (the index range). Null
-// when they hold no whole sidx, or one that refers to further indexes
-// (a nested index is not followed) or to nothing. At most `maxPieces`.
+// when they hold no whole sidx, or one that refers to further indexes (a
+// nested index is not followed), to nothing, or to more than `maxPieces`:
+// the file then plays whole.
 std::optional<std::vector<IndexedPiece>> readSidx(std::string_view bytes, std::uint64_t at, std::size_t maxPieces);
 
 }  // namespace tv
