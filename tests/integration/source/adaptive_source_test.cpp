@@ -239,7 +239,7 @@ TEST_F(AdaptiveSourceTest, DashIndexAndOffsetChooseWhatIsFetched) {
     tv::AdaptiveSource source = open(path, tv::ManifestKind::Dash);
     ASSERT_TRUE(source.stream) << path << ": " << tv::describe(source.failure);
     readAll(*source.stream);
-    EXPECT_EQ(source.stream->error(), "") << path;
+    EXPECT_EQ(source.stream->error().fault, tv::StreamFault::None) << path;
   }
   std::lock_guard lock(logMutex_);
   EXPECT_GE(std::count(log_.begin(), log_.end(), "/sidx/video.mp4"), 8) << "not fetched in its 8 pieces";
@@ -314,7 +314,7 @@ TEST_F(AdaptiveSourceTest, SlowSegmentIsEndedForTheLowerVariant) {
   EXPECT_TRUE(requested("/master/v1/seg2.ts")) << "the 360p variant did not play first";
   EXPECT_TRUE(requested("/master/v0/seg5.ts")) << "the lower variant did not play on";
   EXPECT_FALSE(requested("/master/v1/seg5.ts")) << "the slow variant was kept";
-  EXPECT_EQ(source.stream->error(), "");
+  EXPECT_EQ(source.stream->error().fault, tv::StreamFault::None);
   source.stream.reset();
   for (int i = 0; i < 100 && !slowCut_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(slowCut_) << "the slow segment was not ended";
