@@ -14,6 +14,7 @@
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/player_accessible.h"
+#include "platform/qt/qs.h"
 #include "platform/qt/twips.h"
 #include "skin/controls.h"
 #include "skin/skin_table.h"
@@ -22,8 +23,6 @@
 namespace tv {
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The point where a control is pressed, in window twips.
 struct Centre {

@@ -108,7 +108,9 @@ if mount --bind "$TMP" "$TMP" 2>/dev/null; then
   start_server --list-mode huge
   : >"$TMP/server.log"
   mkdir -p "$APPDIR"
-  mount -t tmpfs -o size=24m tmpfs "$APPDIR"
+  # Room for the program (its size follows the build's debug information) and 8 MB more.
+  program_kb=$(du -sk "$TELVANE_BIN" "$(dirname "$TELVANE_BIN")"/libtelvane-*.so | awk '{n += $1} END {print n}')
+  mount -t tmpfs -o size=$((program_kb + 8192))k tmpfs "$APPDIR"
   place_telvane
   old_list
   update disk-full yes
