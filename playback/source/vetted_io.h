@@ -23,15 +23,13 @@
 #include "playback/playlist/remote_stream.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/causes.h"
+#include "playback/source/refusal_cause.h"
 
 struct AVFormatContext;
 struct AVIOContext;
 struct AVDictionary;
 
 namespace tv {
-
-// The cause a refused address is shown with, by the trust rule's reason.
-Cause refusalCause(Refusal refusal);
 
 class VettedIo {
  public:
