@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -87,10 +86,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   // One Telvane per session: a second start hands its address to the first
-  // and ends. The claim is a round trip to the session bus (about 10 ms, the
-  // connection included), made while the window is built; nothing is shown
-  // before its answer.
-  std::future<tv::MprisName> claim = std::async(std::launch::async, tv::claimMprisName);
+  // and ends. Should the first not answer, this one plays on its own, off the bus.
+  const QString given = QString::fromStdString(command.address);
+  const tv::MprisName name = tv::claimMprisName();
+  if (name == tv::MprisName::Taken) {
+    const QString failed = tv::handOverToRunning(given);
+    if (failed.isEmpty()) return 0;
+    std::fprintf(stderr, "telvane: the Telvane already running did not answer (%s); playing here\n",
+                 qUtf8Printable(failed));
+  }
+  tv::timingPoint("bus-claimed");
 
   // The player reads every http and https address through our own client.
   tv::PlayerComponent player({.streams = std::make_shared<tv::CurlStreamOpener>()});
@@ -107,16 +112,6 @@ int main(int argc, char** argv) {
   };
   system.attach(&window);
   tv::timingPoint("window-made");
-
-  // Should the first not answer, this one plays on its own, off the bus.
-  const tv::MprisName name = claim.get();
-  if (name == tv::MprisName::Taken) {
-    const QString failed = tv::handOverToRunning(QString::fromStdString(command.address));
-    if (failed.isEmpty()) return 0;
-    std::fprintf(stderr, "telvane: the Telvane already running did not answer (%s); playing here\n",
-                 qUtf8Printable(failed));
-  }
-  tv::timingPoint("bus-claimed");
 
   // The player opens the start-up stream right after the first paint, and the
   // banner's web engine, which holds the UI thread for about 100 ms while it
