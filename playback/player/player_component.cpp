@@ -11,6 +11,7 @@
 #include "playback/playlist/address_opener.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/open_causes.h"
+#include "playback/session/status_words.h"
 #include "playback/source/adaptive_source.h"
 #include "playback/source/radio_source.h"
 #include "playback/source/vetted_io.h"
@@ -181,8 +182,7 @@ void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket
         report(ticket, [this, ticket, entries = std::move(opened.entries)] { takeEntries(ticket, entries); });
         break;
       case OpenedAddress::Kind::Failed:
-        report(ticket,
-               [this, ticket, failure = classifyOpenFailure(opened.reason)] { session_.onError(ticket, failure); });
+        report(ticket, [this, ticket, failure = openFailure(opened)] { session_.onError(ticket, failure); });
         break;
     }
   });
@@ -324,7 +324,7 @@ std::string PlayerComponent::statusText() const { return shownStatus(session_.st
 // While a station plays, its current title follows the state: "Playing — Artist - Song".
 std::string PlayerComponent::shownStatus(const SessionStatus& status) const {
   if (stationTitle_.empty() || status.state != SessionState::Playing) return status.text;
-  return status.text + " — " + stationTitle_;
+  return sentence(Sentence::Titled, {status.text, stationTitle_});
 }
 
 void PlayerComponent::showStationTitle(const std::string& title) {

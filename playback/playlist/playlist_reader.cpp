@@ -67,7 +67,7 @@ Playlist readM3u(std::string_view text, const BaseAddress& base, const Cancellat
     const std::string_view line = trimAddress(raw);
     if (startsWithNoCase(line, "#EXT-X-")) {
       // Segments of adaptive streaming, not entries to play one by one.
-      return {Playlist::Format::NotAPlaylist, {}, "an HLS stream, which this player does not play"};
+      return {Playlist::Format::NotAPlaylist, {}, PlaylistProblem::Hls};
     }
     if (line.empty() || line.front() == '#') continue;
     addEntry(p, base, line);
@@ -102,12 +102,12 @@ Playlist readNumbered(std::string_view text, const BaseAddress& base, std::strin
   return p;
 }
 
-std::string markupProblem(const std::string& element) {
-  if (element == "html") return "a web page, not a stream";
-  if (element == "mpd") return "a DASH stream, which this player does not play";
-  if (element == "smoothstreamingmedia") return "a Smooth Streaming stream, which this player does not play";
-  if (element == "manifest") return "an HDS stream, which this player does not play";
-  return "a document that is neither a stream nor a playlist this player can read";
+PlaylistProblem markupProblem(const std::string& element) {
+  if (element == "html") return PlaylistProblem::WebPage;
+  if (element == "mpd") return PlaylistProblem::Dash;
+  if (element == "smoothstreamingmedia") return PlaylistProblem::SmoothStreaming;
+  if (element == "manifest") return PlaylistProblem::Hds;
+  return PlaylistProblem::Unreadable;
 }
 
 }  // namespace
@@ -115,11 +115,11 @@ std::string markupProblem(const std::string& element) {
 Playlist readPlaylist(std::string_view bytes, std::string_view address, const Cancellation* cancel) {
   const std::string text = playlistTextToUtf8(bytes);
   const std::string_view body = trimAddress(text);
-  if (body.empty()) return {Playlist::Format::NotAPlaylist, {}, "an empty document, not a stream"};
+  if (body.empty()) return {Playlist::Format::NotAPlaylist, {}, PlaylistProblem::Empty};
 
   if (body.front() == '<') {
     if (!isAsx(body)) return {Playlist::Format::NotAPlaylist, {}, markupProblem(firstElementName(body))};
-    return {Playlist::Format::Asx, readAsxEntries(body, address, cancel), {}};
+    return {Playlist::Format::Asx, readAsxEntries(body, address, cancel)};
   }
   const BaseAddress base(address);
   const std::string_view first = firstNonEmptyLine(body);
@@ -130,8 +130,7 @@ Playlist readPlaylist(std::string_view bytes, std::string_view address, const Ca
   // its own: a document of plain words is not taken for a list of names.
   if (startsWithNoCase(first, "#EXTM3U") || (first.front() != '#' && !addressScheme(first).empty()))
     return readM3u(body, base, cancel);
-  return {
-      Playlist::Format::NotAPlaylist, {}, "a document that is neither a stream nor a playlist this player can read"};
+  return {Playlist::Format::NotAPlaylist, {}, PlaylistProblem::Unreadable};
 }
 
 }  // namespace tv

@@ -112,7 +112,7 @@ class RemuxStream : public RemoteStream {
 
   std::ptrdiff_t read(char* buffer, std::size_t length) override {
     while (pending_.size() == taken_ && !eof_) pump();
-    if (pending_.size() == taken_) return error_.empty() ? 0 : -1;
+    if (pending_.size() == taken_) return error_ ? -1 : 0;
     const std::size_t n = std::min(length, pending_.size() - taken_);
     std::memcpy(buffer, pending_.data() + taken_, n);
     taken_ += n;
@@ -133,7 +133,7 @@ class RemuxStream : public RemoteStream {
   bool ended() const override { return eof_; }
   // Only where it is: a live remux cannot go back.
   bool seek(std::uint64_t offset) override { return offset == consumed_; }
-  std::string error() const override { return error_; }
+  StreamError error() const override { return error_; }
 
  private:
   Failure failureOr(Cause cause) const { return io_->failure().cause != Cause::None ? io_->failure() : Failure{cause}; }
@@ -270,7 +270,8 @@ class RemuxStream : public RemoteStream {
     if (rc < 0) {
       eof_ = true;
       if (rc != AVERROR_EOF || io_->failure().cause != Cause::None)
-        error_ = io_->failure().cause != Cause::None ? describe(io_->failure()) : "the stream was cut off";
+        // The vetted I/O holds the typed cause of what it refused or failed to fetch.
+        error_ = {io_->failure().cause != Cause::None ? StreamFault::Other : StreamFault::Broken};
       return;
     }
     const int input = packet_->stream_index;
@@ -357,7 +358,7 @@ class RemuxStream : public RemoteStream {
   std::size_t taken_ = 0;
   std::uint64_t consumed_ = 0;
   bool eof_ = false;
-  std::string error_;
+  StreamError error_;
 };
 
 }  // namespace

@@ -75,7 +75,7 @@ class TextStream : public RemoteStream {
     at_ = std::size_t(offset);
     return true;
   }
-  std::string error() const override { return {}; }
+  StreamError error() const override { return {}; }
 
  private:
   std::string address_, text_;
@@ -260,7 +260,7 @@ void VettedIo::waitForReload(const std::string& url) {
 
 bool VettedIo::checkManifest(RemoteStream& stream, ManifestKind kind) {
   const std::string_view body = stream.peek(kSourceBounds.manifestBytes + 1);
-  if (body.size() > kSourceBounds.manifestBytes || (!stream.ended() && !stream.error().empty())) {
+  if (body.size() > kSourceBounds.manifestBytes || (!stream.ended() && stream.error())) {
     fail({Cause::BadPlaylist});
     return false;
   }
@@ -313,8 +313,8 @@ int VettedIo::open(AVIOContext** pb, const std::string& url, AVDictionary** opti
   if (cancel_->cancelled()) return AVERROR_EXIT;
   OpenedStream opened = opener_.open(vetted.address, cancel_);
   if (!opened.stream) {
-    // A redirect to mms:// is no segment; any other failure has the client's words.
-    fail(opened.redirect.empty() ? classifyOpenFailure(opened.error) : Failure{Cause::NotAStream});
+    // A redirect to mms:// is no segment; any other failure is the client's, typed.
+    fail(opened.redirect.empty() ? openFailure(opened.error) : Failure{Cause::NotAStream});
     return cancel_->cancelled() ? AVERROR_EXIT : AVERROR(EIO);
   }
   RemoteStream& stream = *opened.stream;
@@ -363,7 +363,7 @@ std::optional<std::string> VettedIo::fetchManifest(const std::string& address, M
   OpenedStream opened = opener_.open(vetted.address, cancel_);
   manifestFetched_[vetted.address] = std::chrono::steady_clock::now();
   if (!opened.stream) {
-    fail(opened.redirect.empty() ? classifyOpenFailure(opened.error) : Failure{Cause::NotAStream});
+    fail(opened.redirect.empty() ? openFailure(opened.error) : Failure{Cause::NotAStream});
     return std::nullopt;
   }
   if (!checkManifest(*opened.stream, kind)) return std::nullopt;

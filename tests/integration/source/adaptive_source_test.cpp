@@ -24,6 +24,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/net/curl_stream.h"
+#include "playback/session/open_causes.h"
 #include "playback/source/adaptive_source.h"
 #include "tests/integration/listening.h"
 
@@ -118,7 +119,7 @@ class AdaptiveSourceTest : public ::testing::Test {
   // Opens `path` as the player would: the manifest's body from our client, then the source.
   tv::AdaptiveSource open(const std::string& path, tv::ManifestKind kind, int height = 0) {
     tv::OpenedStream manifest = opener_.open(url(path), cancel_);
-    EXPECT_TRUE(manifest.stream) << path << ": " << manifest.error;
+    EXPECT_TRUE(manifest.stream) << path << ": " << tv::describe(tv::openFailure(manifest.error));
     if (!manifest.stream) return {};
     height_->store(height);
     return tv::openAdaptive(kind, std::move(manifest.stream), opener_, cancel_, height_);
@@ -170,7 +171,7 @@ TEST_F(AdaptiveSourceTest, EachFormPlaysThroughAsTransportStream) {
     tv::AdaptiveSource source = open(c.path, c.kind);
     ASSERT_TRUE(source.stream) << tv::describe(source.failure);
     const std::string bytes = readAll(*source.stream);
-    EXPECT_EQ(source.stream->error(), "");
+    EXPECT_EQ(source.stream->error().fault, tv::StreamFault::None);
     ASSERT_EQ(bytes.size() % 188, 0u);
     const Remuxed r = demux(bytes, scratch("remux"));
     EXPECT_GE(r.videoPackets, c.frames - 2);
@@ -215,7 +216,7 @@ TEST_F(AdaptiveSourceTest, SteppingUpFollowsThePictureHeight) {
   height_->store(700);
   for (int i = 0; i < 100 && tallerSegments() < 3; ++i) bytes += readAll(*source.stream, 20000);
   EXPECT_GE(tallerSegments(), 3);
-  EXPECT_EQ(source.stream->error(), "");
+  EXPECT_EQ(source.stream->error().fault, tv::StreamFault::None);
   // 25 pictures a second throughout: none lost at the switch.
   const Remuxed r = demux(bytes, scratch("step"));
   EXPECT_GE(r.videoPackets, int(r.videoSeconds * 25) - 2) << "over " << r.videoSeconds << " s";
