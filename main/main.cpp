@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "telvane: the Telvane already running did not answer (%s); playing here\n",
                  qUtf8Printable(failed));
   }
+  tv::timingPoint("bus-claimed");
 
   // The player reads every http and https address through our own client.
   tv::PlayerComponent player({.streams = std::make_shared<tv::CurlStreamOpener>()});
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   // the event loop, so the update's remaining steps run on the UI thread.
   tv::CurlDownloader downloader([&system](std::function<void()> f) { system.later(std::move(f)); });
   tv::App app(system, nowPlaying, downloader, TELVANE_CHANNEL_HOST);
+  tv::timingPoint("player-made");
   tv::HostWindow window(app.form(), app.router(), player);
   app.onComponent = [&window](tv::Element& e, tv::Event ev, const tv::MouseArgs& a) {
     window.componentInput(e, ev, a);

@@ -231,8 +231,9 @@ class Session:
         # last run that is still going away may hold open.
         shutil.copy2(os.path.join(self.build, "telvane"), os.path.join(folder, "telvane.new"))
         os.replace(os.path.join(folder, "telvane.new"), os.path.join(folder, "telvane"))
-        shutil.copy2(os.path.join(self.build, "libtelvane-net.so"), os.path.join(folder, "libtelvane-net.so.new"))
-        os.replace(os.path.join(folder, "libtelvane-net.so.new"), os.path.join(folder, "libtelvane-net.so"))
+        for module in ("libtelvane-net.so", "libtelvane-source.so"):
+            shutil.copy2(os.path.join(self.build, module), os.path.join(folder, module + ".new"))
+            os.replace(os.path.join(folder, module + ".new"), os.path.join(folder, module))
         library = os.path.join(folder, "libtelvane-banner.so")
         if banner:
             shutil.copy2(os.path.join(self.build, "libtelvane-banner.so"), folder)

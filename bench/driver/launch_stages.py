@@ -1,14 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Telvane developers
 """Where the launch's time goes: the program's time points from exec to its
-first paint (main entered, the application object made, the window and its
-parts made, shown, painted), beside the bare window's main and application."""
+first paint (main entered, the application object made, the session bus
+name claimed, the player and the handlers made, the window and its parts
+made, shown, painted), beside the bare window's main and application."""
 
 import os
 import statistics
 
 MS = 1e6
-STAGES = ("main", "application-made", "window-made", "shown", "first-paint")
+STAGES = ("main", "application-made", "bus-claimed", "player-made", "window-made", "shown", "first-paint")
 
 
 def stages(s, runs):

@@ -152,21 +152,24 @@ def main():
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     long_runs = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     hls = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "bench-hls")
-    only_hls = os.environ.get("TELVANE_BENCH_ONLY") == "hls"
+    only = os.environ.get("TELVANE_BENCH_ONLY")
     s = Session(build, media)
     rows, notes = [], []
     try:
         s.start_display()
         s.start_sound()
-        if not only_hls:
-            everything_but_hls(s, media, runs, long_runs, rows, notes)
-        print(f"HLS zap on the glass ({runs} per channel) ...", file=sys.stderr)
-        rows += hls_zap_rows(s, runs, notes, "PulseAudio null sink", hls)
-        with s.without_sound():
-            rows += hls_zap_rows(s, runs, notes, "no sound server", hls)
-        print(f"HLS playback cost ({long_runs} round(s) of 20 s per player, window and full screen) ...",
-              file=sys.stderr)
-        rows += hls_cpu_rows(playback_cost.hls_run(s, hls, long_runs, 20.0), notes)
+        if only == "window":
+            window_rows(s, media, runs, rows, notes)
+        else:
+            if only != "hls":
+                everything_but_hls(s, media, runs, long_runs, rows, notes)
+            print(f"HLS zap on the glass ({runs} per channel) ...", file=sys.stderr)
+            rows += hls_zap_rows(s, runs, notes, "PulseAudio null sink", hls)
+            with s.without_sound():
+                rows += hls_zap_rows(s, runs, notes, "no sound server", hls)
+            print(f"HLS playback cost ({long_runs} round(s) of 20 s per player, window and full screen) ...",
+                  file=sys.stderr)
+            rows += hls_cpu_rows(playback_cost.hls_run(s, hls, long_runs, 20.0), notes)
     finally:
         s.close()
     print()
@@ -175,8 +178,8 @@ def main():
         print(n)
 
 
-def everything_but_hls(s, media, runs, long_runs, rows, notes):
-    """Every figure before the HLS ones, each beside its reference."""
+def window_rows(s, media, runs, rows, notes):
+    """The window's own figures: launch to first paint and the sizing step."""
     server = s.start_server(media)
     print(f"launch ({2 * runs} runs) ...", file=sys.stderr)
     program, bare, startup = figures.launch(s, 2 * runs)
@@ -194,14 +197,19 @@ def everything_but_hls(s, media, runs, long_runs, rows, notes):
     rows.append(("sizing step, real window, ms", f"{t:.2f}", "-", "-", "<= 2 ms", yes(t <= 2.0)))
     model = figures.sizing_model(s.build)
     rows.append(("sizing step, model alone, us", f"{model:.2f}", "-", "-", "-", "-"))
-    slowest, ordinary = figures.playlist_read(s.build)
-    rows.append(("playlist at the 4 MiB cap, slowest shape, CPU ms", f"{slowest:.0f}",
-                 f"{ordinary:.0f} ordinary tags", f"{slowest / ordinary:.1f}x", "<= 10x",
-                 yes(slowest <= 10 * ordinary)))
     notes.append(f"sizing: {len(steps)} steps measured, {unresized} without a resize seen; min {min(steps):.2f}, "
                  f"max {max(steps):.2f} ms; the window's paint began {med(before_paint):.2f} ms after the press"
                  if steps else "sizing: no steps")
     s.stop(server)
+
+
+def everything_but_hls(s, media, runs, long_runs, rows, notes):
+    """Every figure before the HLS ones, each beside its reference."""
+    window_rows(s, media, runs, rows, notes)
+    slowest, ordinary = figures.playlist_read(s.build)
+    rows.append(("playlist at the 4 MiB cap, slowest shape, CPU ms", f"{slowest:.0f}",
+                 f"{ordinary:.0f} ordinary tags", f"{slowest / ordinary:.1f}x", "<= 10x",
+                 yes(slowest <= 10 * ordinary)))
 
     list_file = figures.make_big_list(os.path.join(s.tmp, "big-list.txt"))
     server = s.start_server(media, list_file)

@@ -145,12 +145,14 @@ QRegion ChannelListView::visualRegionForSelection(const QItemSelection& selectio
 
 void ChannelListView::updateGeometries() {
   // Every row is as tall as the first says it must be, and holds a line of
-  // Thai with its marks above and below, whichever row holds one.
+  // Thai with its marks above and below, whichever row holds one. Measured
+  // once there is a row: laying out Thai loads the Thai word-break dictionary
+  // (about 7 ms), which an empty panel at start-up need not wait for.
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   const QModelIndex first = model() && rows() > 0 ? model()->index(0, 0, rootIndex()) : QModelIndex();
   const int hint = first.isValid() ? itemDelegateForIndex(first)->sizeHint(option, first).height() : 0;
-  if (thaiLine_ == 0 || font() != thaiSizedFor_) {
+  if (first.isValid() && (thaiLine_ == 0 || font() != thaiSizedFor_)) {
     thaiSizedFor_ = font();
     QTextLayout layout(QString::fromUtf8("ผู้ใหญ่ ที่นี่"), font());
     layout.beginLayout();

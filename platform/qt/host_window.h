@@ -1,33 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Telvane developers
-// The main window on screen: a frameless top-level widget that draws the
-// window model, turns raw pointer input into router calls and keeps the
-// native widgets (list box, text boxes, banner) in line with the model after
-// every event. Qt's own events stay in here; the rest sees only the model.
+// The main window on screen: a frameless top-level widget that composes the
+// skin's painting (SkinCanvas), its input (WindowInput), its native widgets
+// (HostedWidgets) and the player's place (PlayerPlace), and brings them in
+// line with the model after every event. Qt's own events stay in here and in
+// those rooms; the rest sees only the model.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "model/keys.h"
 #include "model/router.h"
-#include "platform/qt/player_view.h"
-#include "platform/qt/skin_painter.h"
-
-class QLineEdit;
+#include "platform/qt/hosted_widgets.h"
+#include "platform/qt/player_place.h"
+#include "platform/qt/skin_canvas.h"
 
 namespace tv {
 
 class Player;
 class FullScreenWindow;
-class ChannelListView;
-class ChannelListModel;
 class SkinAccessibility;
 class SkinFocus;
+class WindowInput;
 
 class HostWindow : public QWidget, public WindowBackend {
   Q_OBJECT
@@ -51,9 +48,9 @@ class HostWindow : public QWidget, public WindowBackend {
   // Shows the player on its own over the whole screen, or leaves that and
   // shows the skin window as it was.
   void setFullScreen(bool on);
-  bool fullScreen() const { return fullScreen_; }
+  bool fullScreen() const { return place_.fullScreen(); }
   // The player as this window shows it.
-  PlayerView& playerView() { return view_; }
+  PlayerView& playerView() { return place_.view(); }
 
   // What the router gets from a real click (the pointer arriving, press,
   // release) or double-click at a window point, in twips. Ignored while a
@@ -71,7 +68,7 @@ class HostWindow : public QWidget, public WindowBackend {
   void componentInput(Element& e, Event ev, const MouseArgs& a);
 
   // The banner's container, where the web view is placed once it is loaded.
-  QWidget* bannerContainer() const { return banner_; }
+  QWidget* bannerContainer() const { return widgets_.banner(); }
   // Runs once, right after the first paint has been drawn.
   std::function<void()> onFirstPaint;
   // Hands a key on an element to its handler; false when it takes no such key.
@@ -80,7 +77,7 @@ class HostWindow : public QWidget, public WindowBackend {
   // (the player's also while it fills the screen, and MPRIS's next and previous).
   bool routeKey(const Element& element, Key key);
   // The full-screen window, once full screen was entered.
-  FullScreenWindow* fullScreenWindow() const { return fullScreenWindow_.get(); }
+  FullScreenWindow* fullScreenWindow() const { return place_.fullScreenWindow(); }
 
   // WindowBackend
   void resize(float& width, float& height) override;
@@ -104,60 +101,21 @@ class HostWindow : public QWidget, public WindowBackend {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  // Tells the player the height its picture is shown at, in device pixels.
-  void tellPictureHeight();
-  struct Native {
-    Element* element;
-    QWidget* widget;
-  };
-  // What of an element shows on screen, as last drawn. Of a caption only the
-  // part that can show is kept: comparing it costs the same whatever its length.
-  struct Look {
-    QRect rect;
-    bool visible = false;
-    bool stretch = false;
-    std::string caption;
-    std::size_t captionSize = 0;
-    bool operator==(const Look&) const = default;
-  };
-  enum class Input { Press, Release, DoubleClick, Move };
-  void pointer(QMouseEvent* e);
-  void route(Input input, int button, int shift, float x, float y);
   void refreshRing();
-  QWidget* makeNative(Element& e);
-  void syncNative(const Native& n);
-  QRect playerRect() const;
-  int stripCoveredFrom() const;
 
   Form& form_;
-  Router& router_;
-  Player& player_;
-  Element& playerElement_;
-  const Element& plate_;
-  PlayerView view_;
-  std::unique_ptr<FullScreenWindow> fullScreenWindow_;
-  bool fullScreen_ = false;
-  int coveredFrom_ = -1;  // as last given to the view
-  SkinPainter painter_;
-  std::vector<Native> natives_;
-  std::vector<Look> looks_;
-  // The panel's tooltip source as last set, in the same bounded form.
-  std::string tipPrefix_;
-  std::size_t tipSize_ = 0;
-  ChannelListView* list_ = nullptr;
-  ChannelListModel* listModel_ = nullptr;
-  QWidget* banner_ = nullptr;
+  SkinCanvas canvas_;
+  PlayerPlace place_;
+  HostedWidgets widgets_;
   std::unique_ptr<SkinFocus> focus_;
+  std::unique_ptr<WindowInput> input_;
   QMetaObject::Connection focusWatch_;
-  QRect ringDrawn_;
   std::unique_ptr<SkinAccessibility> accessibility_;
   bool ended_ = false;
   // The ring shows only after the keyboard was used, until the next pointer press.
   bool keyboardUsed_ = false;
-  std::string plateShown_;  // the name plate's text as last seen, for full screen's name
   bool painted_ = false;
   bool minimised_ = false;
-  PlayerSubscription listening_;  // last: it ends before the rest goes
 };
 
 }  // namespace tv

@@ -11,6 +11,7 @@
 
 #include "platform/qt/twips.h"
 #include "skin/artwork/artwork.h"
+#include "skin/artwork/drawn_pictures.h"
 #include "skin/skin_table.h"
 #include "support/display_text/display_text.h"
 
@@ -41,7 +42,8 @@ qreal liftToFit(const QString& text, const QFont& font, QSize box, qreal dpr) {
 
 SkinPainter::SkinPainter(qreal dpr) {
   for (const PictureInfo& info : kPictures)
-    if (info.id != Picture::None) pictures_[static_cast<std::size_t>(info.id)] = drawPicture(info.id, dpr);
+    if (info.id != Picture::None)
+      pictures_[static_cast<std::size_t>(info.id)] = dpr == 1.0 ? drawnPicture(info.id) : drawPicture(info.id, dpr);
   const SkinRow& label = skinRow("Label1");
   labelFont_ = skinFont(label.font.family, label.font.points, label.font.bold);
 }

@@ -89,4 +89,23 @@ Failure openFailure(const OpenedAddress& opened) {
   return {kProblems[i].cause, std::string(kProblems[i].name)};
 }
 
+Cause refusalCause(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::LocalFile:
+      return Cause::LocalFile;
+    case Refusal::Device:
+      return Cause::Device;
+    case Refusal::PlayerCommand:
+      return Cause::PlayerCommand;
+    case Refusal::ListeningPort:
+      return Cause::ListeningPort;
+    case Refusal::Unchecked:
+      return Cause::Unchecked;
+    case Refusal::None:
+    case Refusal::NotAStream:
+      break;
+  }
+  return Cause::NotAStream;
+}
+
 }  // namespace tv

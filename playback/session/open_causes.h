@@ -17,4 +17,7 @@ Failure openFailure(const StreamError& error);
 // A failed OpenedAddress: its playlist's problem, else its stream's failure.
 Failure openFailure(const OpenedAddress& opened);
 
+// The cause for an address the stream scheme rule refused outright.
+Cause refusalCause(Refusal refusal);
+
 }  // namespace tv

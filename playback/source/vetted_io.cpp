@@ -84,25 +84,6 @@ class TextStream : public RemoteStream {
 
 }  // namespace
 
-Cause refusalCause(Refusal refusal) {
-  switch (refusal) {
-    case Refusal::LocalFile:
-      return Cause::LocalFile;
-    case Refusal::Device:
-      return Cause::Device;
-    case Refusal::PlayerCommand:
-      return Cause::PlayerCommand;
-    case Refusal::ListeningPort:
-      return Cause::ListeningPort;
-    case Refusal::Unchecked:
-      return Cause::Unchecked;
-    case Refusal::None:
-    case Refusal::NotAStream:
-      break;
-  }
-  return Cause::NotAStream;
-}
-
 // One address opened for libavformat: the vetted stream, read within its
 // bounds, and decrypted when it is an AES-128 segment.
 class VettedInput {

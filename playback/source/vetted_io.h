@@ -23,6 +23,7 @@
 #include "playback/playlist/remote_stream.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/causes.h"
+#include "playback/session/open_causes.h"
 #include "playback/source/segment_deadline.h"
 
 struct AVFormatContext;
@@ -30,9 +31,6 @@ struct AVIOContext;
 struct AVDictionary;
 
 namespace tv {
-
-// The cause a refused address is shown with, by the trust rule's reason.
-Cause refusalCause(Refusal refusal);
 
 class VettedIo {
  public:

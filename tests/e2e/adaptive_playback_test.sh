@@ -5,7 +5,8 @@
 # its own colour; a master playlist plays the variant that fits the picture
 # (360p green in the window, 720p blue in full screen); the start-up channel
 # is live, and its playlist is fetched again as the window slides on. A radio
-# station shows black, not the last channel's picture, and its title.
+# station shows black, not the last channel's picture, and its title. Without
+# the module that reads them, adaptive channels say so.
 source "$(dirname "$0")/lib.sh"
 
 adaptive_www tesmo/norvelasx
@@ -62,4 +63,16 @@ while IFS='|' read -r row name path want; do
     echo "ok: master steps up in full screen and down again"
   fi
 done <<<"$rows"
+
+# Without the adaptive reader's module the program runs on: the live start-up
+# channel says why it cannot play, and stderr why once.
+stop_telvane
+rm -f "$APPDIR/libtelvane-source.so"
+launch_telvane
+wait_for 20 grep -q 'status .*the video library did not start' "$TMP/telvane.log" ||
+  fail "no module: the status does not say why: $(grep status "$TMP/telvane.log" | tail -2)"
+[ "$(grep -c 'telvane: no adaptive streams: libtelvane-source.so was not found' "$TMP/telvane.log")" = 1 ] ||
+  fail "no module: not one message on stderr"
+alive || fail "no module: the program ended"
+echo "ok: without the adaptive reader's module"
 exit 0

@@ -109,9 +109,9 @@ if mount --bind "$TMP" "$TMP" 2>/dev/null; then
   : >"$TMP/server.log"
   mkdir -p "$APPDIR"
   # Room for the program and its modules (whatever size the build gave them) and 8 MB more.
-  room=$(stat -c %s "$TELVANE_BIN" "$(dirname "$TELVANE_BIN")/libtelvane-net.so" ${BANNER_LIB:+"$BANNER_LIB"} |
+  room=$(stat -c %s "$TELVANE_BIN" "$(dirname "$TELVANE_BIN")"/libtelvane-*.so ${BANNER_LIB:+"$BANNER_LIB"} |
     awk '{ n += $1 } END { print int(n / 1048576) + 8 }')
-  [ "$room" -lt 50 ] || fail "disk-full: the program is too large for the test's small file system"
+  [ "$room" -lt 80 ] || fail "disk-full: the program is too large for the test's small file system"
   mount -t tmpfs -o size="${room}m" tmpfs "$APPDIR"
   place_telvane
   old_list

@@ -78,13 +78,16 @@ start_telvane() {
   place_telvane
   launch_telvane "$@"
 }
-# place_telvane: copies the program, its network module (built beside it) and
+# place_telvane: copies the program, its network and adaptive-reader modules (built beside it) and
 # its banner library into $APPDIR.
 place_telvane() {
   mkdir -p "$APPDIR"
   cp "$TELVANE_BIN" "$APPDIR/telvane"
   # Not over a copy that a program still going away may have mapped.
-  [ -f "$APPDIR/libtelvane-net.so" ] || cp "$(dirname "$TELVANE_BIN")/libtelvane-net.so" "$APPDIR/"
+  local module
+  for module in libtelvane-net.so libtelvane-source.so; do
+    [ -f "$APPDIR/$module" ] || cp "$(dirname "$TELVANE_BIN")/$module" "$APPDIR/"
+  done
   [ -n "${BANNER_LIB:-}" ] && [ -f "$BANNER_LIB" ] && cp "$BANNER_LIB" "$APPDIR/"
   return 0
 }

@@ -19,6 +19,8 @@
 #include <tuple>
 #include <vector>
 
+#include "skin/artwork/drawn_pictures.h"
+
 namespace tv {
 // Failures name the picture by its file.
 void PrintTo(Picture id, std::ostream* os) { *os << pictureInfo(id).file; }
@@ -87,6 +89,17 @@ INSTANTIATE_TEST_SUITE_P(Artwork, EveryPicture,
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// The pixels the build made stand in for drawing at start on a 1x screen:
+// a stale, truncated or misordered table would show another look.
+TEST(Artwork, PicturesDrawnAtBuildTimeAreTheOnesDrawnNow) {
+  EXPECT_TRUE(tv::drawnPicture(tv::Picture::None).isNull());
+  for (const tv::Picture id : allPictures()) {
+    const QImage built = tv::drawnPicture(id);
+    EXPECT_EQ(built.format(), QImage::Format_ARGB32_Premultiplied) << tv::pictureInfo(id).file;
+    EXPECT_EQ(built, tv::drawPicture(id, 1.0)) << tv::pictureInfo(id).file;
+  }
+}
 
 TEST(Artwork, EveryPictureLooksDifferent) {
   // Catches a look that falls through to its neighbour's (a hot look drawn
