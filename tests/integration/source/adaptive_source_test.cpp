@@ -221,6 +221,48 @@ TEST_F(AdaptiveSourceTest, SteppingUpFollowsThePictureHeight) {
   EXPECT_GE(r.videoPackets, int(r.videoSeconds * 25) - 2) << "over " << r.videoSeconds << " s";
 }
 
+// A complete playlist has a length, the sum of its segments, and starts where
+// it is asked to, at the start of the segment there (each begins with a key
+// frame), without fetching the segments before it; a live one has no length and starts at
+// its live edge.
+TEST_F(AdaptiveSourceTest, OnDemandHasALengthAndStartsWhereAsked) {
+  std::string live = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n";
+  for (int n = 0; n < 8; ++n) live += "#EXTINF:1,\n../ts/seg" + std::to_string(n) + ".ts\n";
+  write("/nolist/live.m3u8", live);
+  struct Case {
+    const char* name;
+    const char* path;
+    std::int64_t askMs, lengthMs, startMs;
+    const char* skipped;  // a segment before the start, never fetched; null: none
+  };
+  for (const Case c : {Case{"from the start", "/vod/index.m3u8", 0, 20000, 0, nullptr},
+                       Case{"at 70 %", "/vod/index.m3u8", 14000, 20000, 14000, "/vod/seg7.ts"},
+                       Case{"inside a segment", "/vod/index.m3u8", 14500, 20000, 14000, "/vod/seg13.ts"},
+                       Case{"master", "/master/master.m3u8", 63000, 90000, 63000, "/master/v0/seg40.ts"},
+                       Case{"live", "/nolist/live.m3u8", 5000, 0, 0, nullptr}}) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard lock(logMutex_);
+      log_.clear();
+    }
+    tv::OpenedStream manifest = opener_.open(url(c.path), cancel_);
+    ASSERT_TRUE(manifest.stream) << manifest.error;
+    tv::AdaptiveSource source =
+        tv::openAdaptive(tv::ManifestKind::Hls, std::move(manifest.stream), opener_, cancel_, height_, c.askMs);
+    ASSERT_TRUE(source.stream) << tv::describe(source.failure);
+    EXPECT_EQ(source.lengthMs, c.lengthMs);
+    EXPECT_NEAR(double(source.startMs), double(c.startMs), 100.0);
+    if (c.skipped) {
+      EXPECT_FALSE(requested(c.skipped));
+    }
+    if (std::string(c.path) != "/vod/index.m3u8" || c.askMs == 0) continue;
+    // It plays on from there to the end: every picture after the start. (From
+    // the start, reading the whole stream would wait for the clock.)
+    const Remuxed r = demux(readAll(*source.stream), scratch("start"));
+    EXPECT_NEAR(r.videoPackets, double(c.lengthMs - c.startMs) / 40.0, 2.0);
+  }
+}
+
 // A server that sends 90 s at once is handed on no further ahead of the
 // clock than the bound: the reader's memory does not grow with it.
 TEST_F(AdaptiveSourceTest, OnDemandIsHandedOnNoFurtherAheadThanTheBound) {
