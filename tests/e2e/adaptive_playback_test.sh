@@ -97,7 +97,7 @@ while IFS='|' read -r row name path want; do
     read -r l r y <<<"$bar"
     filled_to 50 && fail "vod: the position bar is past half-way before the click"
     click_at $((l + (r - l) * 85 / 100)) "$y"
-    # 85 % of 20 s is 17 s: past the turn from red to blue at 14 s.
+    # 85 % of 50 s is 42.5 s: past the turn from red to blue at 40 s.
     wait_for 20 colour_is 0000ff || fail "vod: the picture did not move on to the place clicked (pixel $(pixel 270 200))"
     filled_to 80 || fail "vod: the position bar did not move to the place clicked"
     echo "ok: vod has a position bar, and a click on it moves the picture there"

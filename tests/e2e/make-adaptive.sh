@@ -11,7 +11,7 @@
 #   make-adaptive.sh OUT
 set -euo pipefail
 out=$1
-stamp=$out/.made-v5
+stamp=$out/.made-v6
 # Tests started together make it once: the others wait for the first.
 mkdir -p "$(dirname "$out")"
 exec 9>"$out.lock"
@@ -50,10 +50,11 @@ vod="-f hls -hls_time 1 -hls_playlist_type vod"
     dash/manifest.mpd
   ff $(colour gray 320x240) $tone -t 90 $x264 -c:a aac -f hls -hls_time 1 -hls_list_size 0 \
     -hls_segment_filename live/seg%d.ts live/all.m3u8
-  # On demand, red for 14 s and then blue for 6 s: a seek past 70 % shows blue.
+  # On demand, red for 40 s and then blue for 10 s: a seek past 80 % shows
+  # blue long before playing on would.
   ff $(colour red 320x240) $(colour blue 320x240) $tone -filter_complex \
-    "[0:v]trim=duration=14[a];[1:v]trim=duration=6,setpts=PTS-STARTPTS[b];[a][b]concat=n=2:v=1:a=0[v]" \
-    -map '[v]' -map 2:a -t 20 $x264 -c:a aac $vod -hls_segment_filename vod/seg%d.ts vod/index.m3u8
+    "[0:v]trim=duration=40[a];[1:v]trim=duration=10,setpts=PTS-STARTPTS[b];[a][b]concat=n=2:v=1:a=0[v]" \
+    -map '[v]' -map 2:a -t 50 $x264 -c:a aac $vod -hls_segment_filename vod/seg%d.ts vod/index.m3u8
   # A station's sound, with an ID3 tag in front as stations send it.
   ff $tone -t 20 -c:a libmp3lame -b:a 64k -id3v2_version 3 -metadata title=tone radio/station.mp3
 }

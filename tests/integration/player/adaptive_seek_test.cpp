@@ -41,7 +41,7 @@ class AdaptiveSeek : public ::testing::Test {
     live_ = fs::temp_directory_path() / ("telvane-live-" + std::to_string(::getpid()) + ".m3u8");
     std::ofstream out(live_);
     out << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n";
-    for (int n = 0; n < 20; ++n) out << "#EXTINF:1,\n/vod/seg" << n << ".ts\n";
+    for (int n = 0; n < 50; ++n) out << "#EXTINF:1,\n/vod/seg" << n << ".ts\n";
     out.close();
     server_ = new httplib::Server;
     server_->set_mount_point("/", TELVANE_ADAPTIVE_MEDIA);
@@ -80,7 +80,7 @@ class AdaptiveSeek : public ::testing::Test {
   static inline int port_ = 0;
 };
 
-// Red for 14 of its 20 s, then blue: a seek to 75 % shows blue, and the
+// Red for 40 of its 50 s, then blue: a seek to 90 % shows blue, and the
 // position goes on from there rather than from where it was.
 TEST_F(AdaptiveSeek, OnDemandHasAPositionBarAndASeekPlaysFromThere) {
   tv::PlayerComponent player(options());
@@ -89,12 +89,12 @@ TEST_F(AdaptiveSeek, OnDemandHasAPositionBarAndASeekPlaysFromThere) {
     return player.state() == State::Playing && tv::test::shows(player.currentFrame(), tv::test::kRed);
   })) << player.statusText();
   EXPECT_TRUE(player.hasPositionBar());
-  EXPECT_EQ(player.lengthMs(), 20000);
+  EXPECT_EQ(player.lengthMs(), 50000);
   ASSERT_LT(player.position(), 0.5);
-  player.seek(0.75);
-  ASSERT_TRUE(waitFor([&] { return tv::test::shows(player.currentFrame(), kBlue) && player.position() > 0.76; }))
+  player.seek(0.9);
+  ASSERT_TRUE(waitFor([&] { return tv::test::shows(player.currentFrame(), kBlue) && player.position() > 0.9; }))
       << player.statusText() << ", at " << player.position();
-  EXPECT_LT(player.position(), 0.9);
+  EXPECT_LT(player.position(), 0.97);
   EXPECT_EQ(player.state(), State::Playing) << player.statusText();
   // Back again: red.
   player.seek(0.1);

@@ -235,9 +235,9 @@ TEST_F(AdaptiveSourceTest, OnDemandHasALengthAndStartsWhereAsked) {
     std::int64_t askMs, lengthMs, startMs;
     const char* skipped;  // a segment before the start, never fetched; null: none
   };
-  for (const Case c : {Case{"from the start", "/vod/index.m3u8", 0, 20000, 0, nullptr},
-                       Case{"at 70 %", "/vod/index.m3u8", 14000, 20000, 14000, "/vod/seg7.ts"},
-                       Case{"inside a segment", "/vod/index.m3u8", 14500, 20000, 14000, "/vod/seg13.ts"},
+  for (const Case c : {Case{"from the start", "/vod/index.m3u8", 0, 50000, 0, nullptr},
+                       Case{"near the end", "/vod/index.m3u8", 42000, 50000, 42000, "/vod/seg20.ts"},
+                       Case{"inside a segment", "/vod/index.m3u8", 42500, 50000, 42000, "/vod/seg41.ts"},
                        Case{"master", "/master/master.m3u8", 63000, 90000, 63000, "/master/v0/seg40.ts"},
                        Case{"live", "/nolist/live.m3u8", 5000, 0, 0, nullptr}}) {
     SCOPED_TRACE(c.name);
