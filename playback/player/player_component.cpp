@@ -181,7 +181,9 @@ void PlayerComponent::fetchAndPlay(const std::string& address, std::uint64_t inp
         report(input, [this, failure = source.failure] { session_.onError(ticket_, failure); });
         break;
       }
-      report(input, [this, length = source.lengthMs, start = source.startMs] { takeLength(length, start); });
+      report(input, [this, length = source.lengthMs, start = source.startMs, seekable = source.seekable] {
+        takeLength(length, start, seekable);
+      });
       playOnEngine(std::move(source.stream), cancel, "ts", {}, input);
       break;
     }
@@ -194,14 +196,15 @@ void PlayerComponent::fetchAndPlay(const std::string& address, std::uint64_t inp
   }
 }
 
-// An adaptive stream on demand has a length and a position bar, and its end
-// is the end; a live one has neither, and its end is a drop.
-void PlayerComponent::takeLength(std::int64_t lengthMs, std::int64_t startMs) {
+// An adaptive stream on demand has a length, and its end is the end; a
+// position bar where the source can open a place inside it. A live one has
+// neither, and its end is a drop.
+void PlayerComponent::takeLength(std::int64_t lengthMs, std::int64_t startMs, bool seekable) {
   session_.onBodyLength(ticket_, lengthMs > 0);
   if (lengthMs <= 0) return onDemand_.reset();
   onDemand_ = OnDemand{lengthMs, startMs};
   session_.onLength(ticket_, lengthMs);
-  session_.onSeekable(ticket_, true);
+  session_.onSeekable(ticket_, seekable);
   session_.onTime(ticket_, startMs);
 }
 

@@ -130,7 +130,7 @@ class PlayerComponent : public QObject, public MediaPlayer, public Player, priva
   void playOnEngine(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel, std::string demux,
                     std::string avformat, std::uint64_t input);
   void takeEntries(const std::vector<std::string>& addresses);
-  void takeLength(std::int64_t lengthMs, std::int64_t startMs);
+  void takeLength(std::int64_t lengthMs, std::int64_t startMs, bool seekable);
   void restartAt(std::int64_t ms);
   void onFrame();
   void learnPictureSize();

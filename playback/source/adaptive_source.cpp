@@ -98,6 +98,7 @@ class RemuxStream : public RemoteStream {
     // The segment reader gives a length only to a complete playlist (ENDLIST):
     // the sum of its segments' durations. A live one has none.
     if (in_->duration != AV_NOPTS_VALUE && in_->duration > 0) lengthMs_ = in_->duration / 1000;
+    seekable_ = lengthMs_ > 0 && kind == ManifestKind::Hls && !fragmentedMp4();
     collectVariants();
     if (!videos_.empty()) current_ = pick();
     audio_ = chooseAudio();
@@ -108,7 +109,7 @@ class RemuxStream : public RemoteStream {
     in_->max_analyze_duration = kAnalyzeMicroseconds;
     if (avformat_find_stream_info(in_, nullptr) < 0) return failureOr(Cause::Unsupported);
     if (!openOutput()) return {Cause::CannotOpen};
-    if (startMs > 0 && lengthMs_ > 0 && !startAt(startMs)) return failureOr(Cause::CannotOpen);
+    if (startMs > 0 && seekable_ && !startAt(startMs)) return failureOr(Cause::CannotOpen);
     // The first packet tells where the media begins (the key frame a start
     // inside the length lands on).
     while (firstUs_ == AV_NOPTS_VALUE && !eof_) pump();
@@ -117,6 +118,7 @@ class RemuxStream : public RemoteStream {
   }
 
   std::int64_t lengthMs() const { return lengthMs_; }
+  bool seekable() const { return seekable_; }
   std::int64_t startMs() const { return firstUs_ == AV_NOPTS_VALUE ? 0 : std::max<std::int64_t>(0, firstUs_ / 1000); }
 
   const std::string& address() const override { return address_; }
@@ -197,6 +199,16 @@ class RemuxStream : public RemoteStream {
     const int chosen = chooseRendition(renditions, desktopLanguage(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                                                                    std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     return chosen < 0 ? -1 : indexes[std::size_t(chosen)];
+  }
+
+  // The segment reader cannot move in fragmented MP4 (CMAF, and every DASH
+  // stream here): the MP4 reader under it keeps the old fragment's sample
+  // positions, and the move ends the stream. Its segments show by the ISO
+  // brand the MP4 reader puts among the streams' tags.
+  bool fragmentedMp4() const {
+    for (unsigned i = 0; i < in_->nb_streams; ++i)
+      if (av_dict_get(in_->streams[i]->metadata, "major_brand", nullptr, 0)) return true;
+    return false;
   }
 
   // Moves the segment reader to the segment that holds `ms` into the length,
@@ -374,6 +386,7 @@ class RemuxStream : public RemoteStream {
   std::vector<Variant> declared_;  // by the master playlist, in its order
   int audio_ = -1;
   std::int64_t lengthMs_ = 0;              // on demand; 0: live
+  bool seekable_ = false;                  // a place inside the length can be opened
   std::int64_t firstUs_ = AV_NOPTS_VALUE;  // the first packet handed on, from the media's start
   std::size_t current_ = 0;                // into videos_
   int switchingTo_ = -1;
@@ -409,7 +422,8 @@ AdaptiveSource openAdaptive(ManifestKind kind, std::unique_ptr<RemoteStream> man
   const Failure failure = stream->open(std::move(manifest), kind, startMs);
   if (failure.cause != Cause::None) return {nullptr, failure};
   const std::int64_t length = stream->lengthMs(), start = stream->startMs();
-  return {std::move(stream), {}, length, start};
+  const bool seekable = stream->seekable();
+  return {std::move(stream), {}, length, start, seekable};
 }
 
 }  // namespace tv

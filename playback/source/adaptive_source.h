@@ -30,12 +30,16 @@ struct AdaptiveSource {
   // Where in that length the stream's first media lies: the start of the
   // segment that holds the place asked for; 0 from the start.
   std::int64_t startMs = 0;
+  // A place inside the length can be opened: MPEG-TS and packed-audio
+  // segments, not fragmented MP4 (which then plays through from the start).
+  bool seekable = false;
 };
 
 // Reads the manifest in `manifest` (its body, nothing consumed) at its
 // address and opens the variant that fits `pictureHeight` (device pixels,
-// read again while it plays; 0 when not known). A stream on demand starts at
-// `startMs` into its length (a live one at its live edge, whatever is asked).
+// read again while it plays; 0 when not known). A seekable stream on demand
+// starts at `startMs` into its length (a live one at its live edge, whatever
+// is asked).
 // Blocks until the first segments are in or it failed; returns at once after
 // `cancel` fires.
 AdaptiveSource openAdaptive(ManifestKind kind, std::unique_ptr<RemoteStream> manifest, StreamOpener& opener,
