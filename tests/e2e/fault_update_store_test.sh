@@ -104,11 +104,12 @@ if mount --bind "$TMP" "$TMP" 2>/dev/null; then
   echo "ok: both-read-only"
   stop_server
 
-  # A full disk: a small file system holds the program, the 50 MB list does not fit.
+  # A full disk: a small file system holds the program (about 25 MB with its
+  # modules and debug symbols, and growing), the 50 MB list does not fit.
   start_server --list-mode huge
   : >"$TMP/server.log"
   mkdir -p "$APPDIR"
-  mount -t tmpfs -o size=24m tmpfs "$APPDIR"
+  mount -t tmpfs -o size=40m tmpfs "$APPDIR"
   place_telvane
   old_list
   update disk-full yes
