@@ -121,7 +121,7 @@ Download fetch(const std::string& address, int dataType, long timeoutSeconds, st
   curl_multi_cleanup(multi);
   if (cancelled) return failure("the download was cancelled");
   if (rc != CURLE_OK)
-    return failure(describe(rc, {curl, errbuf, status, url, timeoutSeconds, maxBytes, body.tooLarge}, Voice::Download));
+    return failure(describe(rc, {curl, errbuf, status, url, timeoutSeconds, maxBytes, body.tooLarge}));
 
   long code = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);

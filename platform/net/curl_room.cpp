@@ -2,10 +2,11 @@
 // Copyright (C) 2026 The Telvane developers
 #include "platform/net/curl_room.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <mutex>
+
+#include "support/text/ascii.h"
 
 namespace tv::curl {
 
@@ -96,7 +97,7 @@ std::string osReason(CURL* curl) {
   curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &err);
   if (err == 0) return {};
   std::string text = std::strerror(static_cast<int>(err));
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  if (!text.empty()) text[0] = toLower(text[0]);
   return " (" + text + ")";
 }
 
@@ -136,10 +137,8 @@ std::string statusText(long code, std::string_view reason) {
   return text;
 }
 
-std::string describe(CURLcode rc, const Failed& f, Voice voice) {
-  const bool stream = voice == Voice::Stream;
-  const std::string fallback =
-      (stream ? "the stream could not be read (" : "the download failed (") + libcurlWords(rc, f.errbuf) + ")";
+std::string describe(CURLcode rc, const Failed& f) {
+  const std::string fallback = "the download failed (" + libcurlWords(rc, f.errbuf) + ")";
   switch (rc) {
     case CURLE_HTTP_RETURNED_ERROR: {
       long code = 0;
@@ -147,51 +146,45 @@ std::string describe(CURLcode rc, const Failed& f, Voice voice) {
       return statusText(code, f.status.reason);
     }
     case CURLE_UNSUPPORTED_PROTOCOL:
-      return stream ? "not an http:// or https:// address" : unsupportedProtocol(f.curl);
+      return unsupportedProtocol(f.curl);
     case CURLE_URL_MALFORMAT:
       return "the address is not a valid web address";
     case CURLE_COULDNT_RESOLVE_PROXY:
-      return stream ? fallback : "could not find the proxy server";
+      return "could not find the proxy server";
     case CURLE_COULDNT_RESOLVE_HOST:
-      return stream ? "could not find the server" : "could not find the server " + hostAndPort(f.curl, f.url, false);
+      return "could not find the server " + hostAndPort(f.curl, f.url, false);
     case CURLE_COULDNT_CONNECT:
-      return stream ? "could not connect to the server"
-                    : "could not connect to " + hostAndPort(f.curl, f.url) + osReason(f.curl);
+      return "could not connect to " + hostAndPort(f.curl, f.url) + osReason(f.curl);
     case CURLE_OPERATION_TIMEDOUT: {
-      if (stream) return "no answer from the server";
       const std::string seconds = std::to_string(f.timeoutSeconds) + (f.timeoutSeconds == 1 ? " second" : " seconds");
       curl_off_t connected = 0;
       curl_easy_getinfo(f.curl, CURLINFO_CONNECT_TIME_T, &connected);
       if (connected > 0) return "the document did not arrive within " + seconds;
       return "could not connect to " + hostAndPort(f.curl, f.url) + " within " + seconds;
     }
-    case CURLE_TOO_MANY_REDIRECTS:  // the stream follows redirects itself
-      return stream ? fallback : "too many redirects (more than " + std::to_string(kMaxRedirects) + ")";
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "too many redirects (more than " + std::to_string(kMaxRedirects) + ")";
     case CURLE_PARTIAL_FILE:
-      return stream ? "the stream was cut off" : "the download was cut off";
+      return "the download was cut off";
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-      return stream ? "the connection broke" : "the connection broke during the download" + osReason(f.curl);
+      return "the connection broke during the download" + osReason(f.curl);
     case CURLE_GOT_NOTHING:
       return "the server closed the connection without answering";
     case CURLE_WEIRD_SERVER_REPLY:
-      if (!stream) return "the server's answer was not understood";
-      // libcurl refuses a negative Content-Length before the header reaches us.
-      if (std::strstr(f.errbuf, "Content-Length")) return "the server gave the stream an impossible length";
-      return "the server's answer is not HTTP";
+      return "the server's answer was not understood";
     case CURLE_WRITE_ERROR:
       if (f.tooLarge) return "the document is larger than " + std::to_string(f.maxBytes >> 20) + " MiB";
       return fallback;
     case CURLE_BAD_CONTENT_ENCODING:
-      return stream ? fallback : "the server sent the document compressed in a way that could not be read";
+      return "the server sent the document compressed in a way that could not be read";
     case CURLE_OUT_OF_MEMORY:
-      // What libcurl answers to one header line beyond its own limit.
-      return stream ? "the server's answer has headers too large to read" : "out of memory";
+      return "out of memory";
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
-      return stream ? fallback : "a secure connection could not be made (" + libcurlWords(rc, f.errbuf) + ")";
+      return "a secure connection could not be made (" + libcurlWords(rc, f.errbuf) + ")";
     default:
       return fallback;
   }

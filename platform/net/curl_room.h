@@ -2,7 +2,7 @@
 // Copyright (C) 2026 The Telvane developers
 // What the downloader's transfer and the stream reader share inside
 // libtelvane-net.so, the only code that talks to libcurl: its start, the
-// answer's status line, and the words for a failed transfer.
+// answer's status line, and the downloader's words for a failed transfer.
 #pragma once
 
 #include <curl/curl.h>
@@ -51,11 +51,6 @@ struct StatusLine {
   void reset() { *this = StatusLine(maxBytes); }
 };
 
-enum class Voice {
-  Download,  // the channel list: names the host and the OS's reason
-  Stream,    // the player's stream: the short words the open causes decode
-};
-
 struct Failed {
   CURL* curl;
   const char* errbuf;
@@ -66,8 +61,9 @@ struct Failed {
   bool tooLarge = false;  // the body went past maxBytes
 };
 
-// The failure `rc` in plain words, without the address.
-std::string describe(CURLcode rc, const Failed& failed, Voice voice);
+// The downloader's failure `rc` in plain words, without the address; the
+// stream reader reports its failures typed (StreamError) instead.
+std::string describe(CURLcode rc, const Failed& failed);
 
 // "the server answered 404 Not Found".
 std::string statusText(long code, std::string_view reason);

@@ -46,6 +46,39 @@ std::string resolve(const std::string& base, const std::string& target) {
   return out;
 }
 
+// What a transfer that ended with `rc` tells the player.
+StreamError failureOf(CURLcode rc, CURL* easy, const char* errbuf) {
+  switch (rc) {
+    case CURLE_HTTP_RETURNED_ERROR: {
+      long code = 0;
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+      return {StreamFault::HttpStatus, static_cast<int>(code)};
+    }
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return {StreamFault::BadAddress};
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return {StreamFault::UnknownHost};
+    case CURLE_COULDNT_CONNECT:
+      return {StreamFault::ConnectionRefused};
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+      return {StreamFault::NoAnswer};
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      return {StreamFault::Broken};
+    case CURLE_WEIRD_SERVER_REPLY:
+      // libcurl refuses a negative Content-Length before the header reaches us.
+      return {std::strstr(errbuf, "Content-Length") ? StreamFault::BadLength : StreamFault::Other};
+    case CURLE_OUT_OF_MEMORY:
+      // What libcurl answers to one header line beyond its own limit.
+      return {StreamFault::HeadersTooLarge};
+    default:
+      return {StreamFault::Other};
+  }
+}
+
 class CurlStream final : public RemoteStream {
  public:
   CurlStream(std::shared_ptr<Cancellation> cancel, long timeoutSeconds)
@@ -67,9 +100,9 @@ class CurlStream final : public RemoteStream {
 
   // Requests `url` from byte `offset` and follows redirects until a final
   // answer's headers; true when its body can be read.
-  bool start(std::string url, std::uint64_t offset, std::string& redirect, std::string& error) {
+  bool start(std::string url, std::uint64_t offset, std::string& redirect, StreamError& error) {
     if (!multi_ || !easy_ || !curl::ready()) {
-      error = kNetUnavailable;
+      error = {StreamFault::NoNetwork};
       return false;
     }
     std::vector<std::string> asked;
@@ -85,7 +118,7 @@ class CurlStream final : public RemoteStream {
       asked.push_back(wire_);
       if (status_.code >= 400) {
         // libcurl stops such an answer only after its headers.
-        error = curl::statusText(status_.code, status_.reason);
+        error = {StreamFault::HttpStatus, static_cast<int>(status_.code)};
         return false;
       }
       if (status_.code < 300) break;
@@ -95,20 +128,20 @@ class CurlStream final : public RemoteStream {
       const std::string next = resolve(wire_, location_);
       detach();
       if (next.empty()) {
-        error = "the server answered " + std::to_string(status_.code) + " without saying where to";
+        error = {StreamFault::HttpStatus, static_cast<int>(status_.code)};  // a redirect that says not where
         return false;
       }
       if (std::find(asked.begin(), asked.end(), next) != asked.end()) {
-        error = "the server redirects in a loop";
+        error = {StreamFault::RedirectLoop};
         return false;
       }
       if (hops >= curl::kMaxRedirects) {
-        error = "the server redirected more than " + std::to_string(curl::kMaxRedirects) + " times";
+        error = {StreamFault::TooManyRedirects};
         return false;
       }
       const StreamAddress vetted = vetServerAddress(next);
       if (vetted.route == StreamRoute::Refused) {
-        error = refusalText(vetted.refusal, Via::Redirect);
+        error = {StreamFault::RedirectRefused, 0, vetted.refusal};
         return false;
       }
       if (vetted.route == StreamRoute::Player) {
@@ -125,11 +158,7 @@ class CurlStream final : public RemoteStream {
   std::optional<std::uint64_t> size() const override { return size_; }
   std::optional<std::uint64_t> icyMetaInterval() const override { return icyMetaInterval_; }
   bool ended() const override { return done_; }
-  std::string error() const override { return error_; }
-  StreamFault fault() const override {
-    if (error_.empty()) return StreamFault::None;
-    return wrongPart_ ? StreamFault::WrongPart : StreamFault::Other;
-  }
+  StreamError error() const override { return error_; }
 
   std::string_view peek(std::size_t length) override {
     while (buffer_.size() - pos_ < length && pump()) {
@@ -141,8 +170,7 @@ class CurlStream final : public RemoteStream {
     while (pos_ == buffer_.size() && pump()) {
     }
     if (cancel_->cancelled()) {
-      error_ = "stopped";
-      wrongPart_ = false;
+      error_ = {StreamFault::Stopped};
       return -1;
     }
     if (pos_ < buffer_.size()) {
@@ -157,8 +185,7 @@ class CurlStream final : public RemoteStream {
       return static_cast<std::ptrdiff_t>(n);
     }
     if (result_ != CURLE_OK) {
-      error_ = describe(result_);
-      wrongPart_ = false;
+      error_ = failureOf(result_, easy_, errbuf_);
       return -1;
     }
     return 0;
@@ -170,17 +197,16 @@ class CurlStream final : public RemoteStream {
       position_ = offset;
       return true;
     }
-    std::string redirect, error;
-    wrongPart_ = false;
+    std::string redirect;
+    StreamError error;
     if (!start(address_, offset, redirect, error)) {
-      error_ = error.empty() ? "the server cannot go to another place in this stream" : error;
+      error_ = error ? error : StreamError{StreamFault::Other};  // a redirect to mms:// is no part of this body
       return false;
     }
     position_ = offset;
     if (status_.code == 206) {
       if (rangeStart_ == offset) return true;
-      error_ = "the server sent another part of the stream than the one asked for";
-      wrongPart_ = true;
+      error_ = {StreamFault::WrongPart};
       return false;
     }
     // The server ignored the range and sends the body from its start.
@@ -201,8 +227,7 @@ class CurlStream final : public RemoteStream {
     status_.reset();
     done_ = false;
     result_ = CURLE_OK;
-    error_.clear();
-    wrongPart_ = false;
+    error_ = {};
     wire_ = wireUrl(url);
     curl_easy_setopt(easy_, CURLOPT_URL, wire_.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -224,27 +249,27 @@ class CurlStream final : public RemoteStream {
     if (offset > 0) curl_easy_setopt(easy_, CURLOPT_RANGE, range_.c_str());
     errbuf_[0] = '\0';
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
-      error_ = kNetUnavailable;
+      error_ = {StreamFault::NoNetwork};
       return false;
     }
     attached_ = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
     while (!status_.headersDone && pump()) {
       if (std::chrono::steady_clock::now() > deadline) {
-        error_ = "no answer from the server";
+        error_ = {StreamFault::NoAnswer};
         return false;
       }
     }
     if (cancel_->cancelled()) {
-      error_ = "stopped";
+      error_ = {StreamFault::Stopped};
       return false;
     }
     if (status_.tooLarge) {
-      error_ = "the server's answer has headers too large to read";
+      error_ = {StreamFault::HeadersTooLarge};
       return false;
     }
     if (!status_.headersDone) {
-      error_ = describe(result_ != CURLE_OK ? result_ : CURLE_GOT_NOTHING);
+      error_ = failureOf(result_ != CURLE_OK ? result_ : CURLE_GOT_NOTHING, easy_, errbuf_);
       return false;
     }
     return takeHeaders();
@@ -306,17 +331,13 @@ class CurlStream final : public RemoteStream {
       const bool digits =
           !raw->empty() && std::all_of(raw->begin(), raw->end(), [](char c) { return c >= '0' && c <= '9'; });
       if (!digits || (parsed < 0 && !transferCoded)) {
-        error_ = "the server gave the stream an impossible length";
+        error_ = {StreamFault::BadLength};
         return false;
       }
       if (parsed >= 0) length = static_cast<std::uint64_t>(parsed);
     }
     if (status_.code == 200) size_ = transferCoded ? std::nullopt : length;
     return true;
-  }
-
-  std::string describe(CURLcode rc) const {
-    return curl::describe(rc, {easy_, errbuf_, status_, wire_}, curl::Voice::Stream);
   }
 
   std::shared_ptr<Cancellation> cancel_;
@@ -338,8 +359,7 @@ class CurlStream final : public RemoteStream {
   std::string buffer_;  // received, not yet read from pos_ on
   std::size_t pos_ = 0;
   std::uint64_t position_ = 0;  // the body offset of buffer_[pos_]
-  std::string error_;
-  bool wrongPart_ = false;  // error_ is a seek answered with another part
+  StreamError error_;
 };
 
 }  // namespace

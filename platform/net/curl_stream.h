@@ -23,12 +23,12 @@ class CurlStreamOpener : public StreamOpener {
 
   // Follows at most 10 redirects, and none back to an address already asked
   // for: to http or https it goes on, to a scheme the rule hands to the
-  // player (mms) it returns `redirect`, anything else fails with the rule's
-  // words ("the server redirected to a local file; not played"). Only the
-  // final answer's body is the stream. A status of 400 or more fails ("the
-  // server answered 404 Not Found"), and so do headers over 256 KiB and a
-  // Content-Length that is no length. Any thread; the stream may then be
-  // used from another thread, one at a time.
+  // player (mms) it returns `redirect`, anything else fails as
+  // RedirectRefused with the rule's reason. Only the final answer's body is
+  // the stream. A status of 400 or more fails as HttpStatus with its code,
+  // and so do headers over 256 KiB and a Content-Length that is no length,
+  // each with its own StreamFault. Any thread; the stream may then be used
+  // from another thread, one at a time.
   OpenedStream open(const std::string& address, std::shared_ptr<Cancellation> cancel) override;
 
  private:

@@ -8,7 +8,7 @@ namespace tv {
 OpenedStream CurlStreamOpener::open(const std::string& address, std::shared_ptr<Cancellation> cancel) {
   if (const NetModule* net = netModule()) return net->openStream(address, std::move(cancel), timeoutSeconds_);
   OpenedStream out;
-  out.error = kNetUnavailable;
+  out.error = {StreamFault::NoNetwork};
   return out;
 }
 

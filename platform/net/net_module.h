@@ -32,7 +32,8 @@ using TelvaneNetModuleFn = const tv::NetModule* (*)();
 
 inline constexpr char kTelvaneNetModuleSymbol[] = "telvane_net_module";
 inline constexpr char kTelvaneNetLibraryName[] = "libtelvane-net.so";
-// What either side says when the module or libcurl cannot be had.
+// What the downloader says when the module or libcurl cannot be had (the
+// stream reader reports StreamFault::NoNetwork).
 inline constexpr char kNetUnavailable[] = "the network library could not be started";
 
 }  // namespace tv

@@ -15,6 +15,7 @@
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/player_accessible.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/utf8_text.h"
 #include "skin/controls.h"
 #include "skin/skin_table.h"
 #include "support/display_text/display_text.h"
@@ -22,8 +23,6 @@
 namespace tv {
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The point where a control is pressed, in window twips.
 struct Centre {

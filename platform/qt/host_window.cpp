@@ -24,6 +24,7 @@
 #include "platform/qt/native_widgets.h"
 #include "platform/qt/skin_focus.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/utf8_text.h"
 #include "platform/qt/x11_icon.h"
 #include "skin/artwork/artwork.h"
 #include "skin/skin_table.h"
@@ -54,8 +55,6 @@ int buttonsOf(Qt::MouseButtons bs) {
 int shiftOf(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A tooltip for server text: plain, and no wider than the screen it shows on.
 QString toolTipFor(std::string_view text, const QWidget* on) {

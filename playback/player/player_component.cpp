@@ -11,6 +11,7 @@
 #include "playback/playlist/address_opener.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/open_causes.h"
+#include "playback/session/status_words.h"
 #include "playback/source/adaptive_source.h"
 #include "playback/source/radio_source.h"
 #include "playback/source/vetted_io.h"
@@ -191,7 +192,7 @@ void PlayerComponent::fetchAndPlay(const std::string& address, std::uint64_t inp
       report(input, [this, entries = std::move(opened.entries)] { takeEntries(entries); });
       break;
     case OpenedAddress::Kind::Failed:
-      report(input, [this, failure = classifyOpenFailure(opened.reason)] { session_.onError(ticket_, failure); });
+      report(input, [this, failure = openFailure(opened)] { session_.onError(ticket_, failure); });
       break;
   }
 }
@@ -347,7 +348,7 @@ std::string PlayerComponent::statusText() const { return shownStatus(session_.st
 // While a station plays, its current title follows the state: "Playing — Artist - Song".
 std::string PlayerComponent::shownStatus(const SessionStatus& status) const {
   if (stationTitle_.empty() || status.state != SessionState::Playing) return status.text;
-  return status.text + " — " + stationTitle_;
+  return sentence(Sentence::Titled, {status.text, stationTitle_});
 }
 
 void PlayerComponent::showStationTitle(const std::string& title) {

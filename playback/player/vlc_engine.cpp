@@ -243,7 +243,7 @@ ssize_t VlcEngine::onStreamRead(void* data, unsigned char* buffer, std::size_t l
 int VlcEngine::onStreamSeek(void* data, std::uint64_t offset) {
   auto* self = static_cast<VlcEngine*>(data);
   if (self->stream_->seek(offset)) return 0;
-  if (self->stream_->fault() == StreamFault::WrongPart)
+  if (self->stream_->error().fault == StreamFault::WrongPart)
     self->post({.kind = EngineEvent::Kind::Notice, .failure = {Cause::WrongPart}});
   return -1;
 }

@@ -3,16 +3,16 @@
 #include "playback/playlist/address.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "support/text/ascii.h"
 
 namespace tv {
 
 namespace {
 
 bool isSchemeChar(char c, bool first) {
-  const auto u = static_cast<unsigned char>(c);
-  if (std::isalpha(u)) return true;
-  return !first && (std::isdigit(u) || c == '+' || c == '-' || c == '.');
+  if (isAlpha(c)) return true;
+  return !first && (isDigit(c) || c == '+' || c == '-' || c == '.');
 }
 
 struct Parts {
@@ -120,9 +120,7 @@ std::string_view trimAddress(std::string_view a) {
 std::string addressScheme(std::string_view address) {
   const std::size_t colon = schemeEnd(address);
   if (colon == std::string_view::npos) return {};
-  std::string scheme(address.substr(0, colon));
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return scheme;
+  return lowered(address.substr(0, colon));
 }
 
 std::string resolveAddress(std::string_view baseText, std::string_view refText) {

@@ -12,11 +12,21 @@ namespace tv {
 
 namespace {
 
-OpenedAddress failed(std::string reason) {
+// What went wrong: the stream, or what was in it.
+struct Trouble {
+  StreamError error;
+  PlaylistProblem problem = PlaylistProblem::None;
+  explicit operator bool() const { return error || problem != PlaylistProblem::None; }
+};
+
+OpenedAddress failed(const Trouble& trouble) {
   OpenedAddress o;
-  o.reason = std::move(reason);
+  o.error = trouble.error;
+  o.problem = trouble.problem;
   return o;
 }
+OpenedAddress failed(StreamError error) { return failed(Trouble{error}); }
+OpenedAddress failed(PlaylistProblem problem) { return failed(Trouble{{}, problem}); }
 
 OpenedAddress entries(std::vector<std::string> list) {
   OpenedAddress o;
@@ -25,18 +35,18 @@ OpenedAddress entries(std::vector<std::string> list) {
   return o;
 }
 
-// The whole body, or an error.
-bool readWhole(RemoteStream& s, std::string& body, std::string& error) {
+// The whole body, or what stopped it.
+bool readWhole(RemoteStream& s, std::string& body, Trouble& trouble) {
   char buffer[16384];
   while (true) {
     const std::ptrdiff_t n = s.read(buffer, sizeof buffer);
     if (n == 0) return true;
     if (n < 0) {
-      error = s.error();
+      trouble.error = s.error();
       return false;
     }
     if (body.size() + static_cast<std::size_t>(n) > kMaxPlaylistBytes) {
-      error = "the playlist is larger than " + std::to_string(kMaxPlaylistBytes >> 20) + " MiB";
+      trouble.problem = PlaylistProblem::TooLarge;
       return false;
     }
     body.append(buffer, static_cast<std::size_t>(n));
@@ -60,7 +70,7 @@ class Expander {
   }
 
   std::vector<std::string> take() { return std::move(out_); }
-  const std::string& problem() const { return problem_; }
+  const Trouble& trouble() const { return trouble_; }
 
  private:
   void expandRef(const std::string& ref, int depth) {
@@ -70,7 +80,7 @@ class Expander {
       return;
     }
     if (depth > kMaxPlaylistDepth || ++fetches_ > kMaxPlaylistFetches) {
-      problem_ = "the playlist refers to playlists nested too deep";
+      trouble_ = {{}, PlaylistProblem::NestedTooDeep};
       return;
     }
     OpenedStream opened = opener_.open(vetted.address, cancel_);
@@ -79,12 +89,13 @@ class Expander {
       return;
     }
     if (!opened.stream) {
-      problem_ = opened.error;
+      trouble_ = {opened.error};
       return;
     }
-    std::string body, error;
-    if (!readWhole(*opened.stream, body, error)) {
-      problem_ = error;
+    std::string body;
+    Trouble trouble;
+    if (!readWhole(*opened.stream, body, trouble)) {
+      trouble_ = trouble;
       return;
     }
     const Playlist nested = readPlaylist(body, opened.stream->address(), cancel_.get());
@@ -100,7 +111,7 @@ class Expander {
   StreamOpener& opener_;
   const std::shared_ptr<Cancellation>& cancel_;
   std::vector<std::string> out_;
-  std::string problem_;
+  Trouble trouble_;  // the last ENTRYREF's
   int fetches_ = 0;
 };
 
@@ -122,7 +133,7 @@ OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
     format = sniffMedia(head, stream.ended());
     if (format.verdict != MediaFormat::Verdict::NeedMore || cancel->cancelled()) break;
   }
-  if (cancel->cancelled()) return failed("stopped");
+  if (cancel->cancelled()) return failed(StreamError{StreamFault::Stopped});
   // A manifest is told by its text, which may need the whole head.
   if (format.verdict != MediaFormat::Verdict::Media && head.size() < kSniffBytes && !stream.ended())
     head = stream.peek(kSniffBytes);
@@ -141,18 +152,19 @@ OpenedAddress openAddress(const std::string& address, StreamOpener& opener,
     o.stream = std::move(opened.stream);
     return o;
   }
-  if (head.empty() && !stream.error().empty()) return failed(stream.error());
+  if (head.empty() && stream.error()) return failed(stream.error());
 
-  std::string body, error;
-  if (!readWhole(stream, body, error)) return failed(error);
+  std::string body;
+  Trouble trouble;
+  if (!readWhole(stream, body, trouble)) return failed(trouble);
   const Playlist playlist = readPlaylist(body, stream.address(), cancel.get());
-  if (cancel->cancelled()) return failed("stopped");
+  if (cancel->cancelled()) return failed(StreamError{StreamFault::Stopped});
   if (playlist.format == Playlist::Format::NotAPlaylist) return failed(playlist.problem);
   Expander expander(opener, cancel);
   expander.add(playlist, 0);
-  if (cancel->cancelled()) return failed("stopped");
+  if (cancel->cancelled()) return failed(StreamError{StreamFault::Stopped});
   std::vector<std::string> list = expander.take();
-  if (list.empty()) return failed(expander.problem().empty() ? "the playlist has no entries" : expander.problem());
+  if (list.empty()) return expander.trouble() ? failed(expander.trouble()) : failed(PlaylistProblem::NoEntries);
   return entries(std::move(list));
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "playback/playlist/manifest_sniff.h"
+#include "playback/playlist/playlist_limits.h"
+#include "playback/playlist/playlist_reader.h"
 #include "playback/playlist/remote_stream.h"
 
 namespace tv {
@@ -20,17 +22,14 @@ namespace tv {
 struct OpenedAddress {
   enum class Kind { Media, Manifest, Entries, Failed };
   Kind kind = Kind::Failed;
-  std::unique_ptr<RemoteStream> stream;        // Media: open, nothing consumed yet
-  std::string demux;                           // Media: the demultiplexer for its container
-  std::string avformat;                        // Media: its format name when demux is "avformat"
-  ManifestKind manifest = ManifestKind::None;  // Manifest: which; `stream` is its body, nothing consumed
-  std::vector<std::string> entries;            // Entries: the addresses to try in order, not vetted yet
-  std::string reason;                          // Failed: why, in plain words
+  std::unique_ptr<RemoteStream> stream;             // Media: open, nothing consumed yet
+  std::string demux;                                // Media: the demultiplexer for its container
+  std::string avformat;                             // Media: its format name when demux is "avformat"
+  ManifestKind manifest = ManifestKind::None;       // Manifest: which; `stream` is its body, nothing consumed
+  std::vector<std::string> entries;                 // Entries: the addresses to try in order, not vetted yet
+  StreamError error;                                // Failed: why, when the stream failed ...
+  PlaylistProblem problem = PlaylistProblem::None;  // ... or when its playlist led nowhere
 };
-
-inline constexpr std::size_t kMaxPlaylistBytes = std::size_t{4} << 20;
-inline constexpr int kMaxPlaylistDepth = 5;     // ENTRYREFs within ENTRYREFs
-inline constexpr int kMaxPlaylistFetches = 20;  // ENTRYREFs fetched for one address
 
 // Blocks until the address is open, read or failed, or `cancel` fires
 // (then Failed). A redirect to an address our client does not read

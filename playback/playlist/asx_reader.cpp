@@ -11,6 +11,7 @@
 #include "playback/playlist/address.h"
 #include "playback/playlist/playlist_text.h"
 #include "playback/playlist/remote_stream.h"
+#include "support/text/ascii.h"
 
 namespace tv {
 
@@ -20,13 +21,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 
 bool isNameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || c == '-' || c == ':' || c == '.' || u >= 0x80;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+  return isAlpha(c) || isDigit(c) || c == '_' || c == '-' || c == ':' || c == '.' || u >= 0x80;
 }
 
 // One character reference or named entity at the start of `s` (after the
@@ -41,7 +36,7 @@ std::optional<std::string> entity(std::string_view s, std::size_t& length) {
   constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
       {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
   for (const auto& [n, v] : kNamed)
-    if (lower(name) == n) return std::string(v);
+    if (equalNoCase(name, n)) return std::string(v);
   if (name.size() < 2 || name[0] != '#') return std::nullopt;
   const bool hex = name[1] == 'x' || name[1] == 'X';
   const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -49,7 +44,7 @@ std::optional<std::string> entity(std::string_view s, std::size_t& length) {
   std::uint32_t cp = 0;
   for (const char c : digits) {
     const auto u = static_cast<unsigned char>(c);
-    const int d = std::isdigit(u) ? c - '0' : (hex && std::isxdigit(u)) ? std::tolower(u) - 'a' + 10 : -1;
+    const int d = isDigit(c) ? c - '0' : (hex && std::isxdigit(u)) ? toLower(c) - 'a' + 10 : -1;
     if (d < 0) return std::nullopt;
     cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
     if (cp > 0x10FFFF) return std::nullopt;
@@ -129,7 +124,7 @@ class TagScanner {
     const std::size_t nameStart = pos_;
     while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
     if (pos_ == nameStart) return std::nullopt;  // "a < b" in text
-    tag.name = lower(text_.substr(nameStart, pos_ - nameStart));
+    tag.name = lowered(text_.substr(nameStart, pos_ - nameStart));
     while (pos_ < text_.size()) {
       while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
       if (pos_ >= text_.size()) break;
@@ -144,7 +139,7 @@ class TagScanner {
       }
       const std::size_t keyStart = pos_;
       while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
-      const bool wanted = !tag.href && lower(text_.substr(keyStart, pos_ - keyStart)) == "href";
+      const bool wanted = !tag.href && equalNoCase(text_.substr(keyStart, pos_ - keyStart), "href");
       while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
       std::string_view value;
       if (pos_ < text_.size() && text_[pos_] == '=') {

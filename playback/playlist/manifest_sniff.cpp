@@ -3,7 +3,8 @@
 #include "playback/playlist/manifest_sniff.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "support/text/ascii.h"
 
 namespace tv {
 
@@ -14,16 +15,6 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 std::string_view skipBlank(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   return s;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool startsNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && equalNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 // The first element's name, past "<?...?>", "<!--...-->" and "<!...>".
@@ -102,7 +93,7 @@ bool manifestIsProtected(ManifestKind kind, std::string_view text) {
       std::string_view name = text.substr(at + 1, 64);
       const std::size_t colon = name.find(':');
       if (colon != std::string_view::npos && colon < name.find_first_of(" \t\r\n>/")) name.remove_prefix(colon + 1);
-      if (startsNoCase(name, "ContentProtection")) return true;
+      if (startsWithNoCase(name, "ContentProtection")) return true;
     }
     return false;
   }

@@ -3,7 +3,6 @@
 #include "playback/playlist/playlist_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -13,18 +12,11 @@
 #include "playback/playlist/asx_reader.h"
 #include "playback/playlist/playlist_text.h"
 #include "playback/playlist/remote_stream.h"
+#include "support/text/ascii.h"
 
 namespace tv {
 
 namespace {
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
 
 // The lines of the text one at a time; CRLF, LF and CR each end one.
 class Lines {
@@ -67,7 +59,7 @@ Playlist readM3u(std::string_view text, const BaseAddress& base, const Cancellat
     const std::string_view line = trimAddress(raw);
     if (startsWithNoCase(line, "#EXT-X-")) {
       // Segments of adaptive streaming, not entries to play one by one.
-      return {Playlist::Format::NotAPlaylist, {}, "an HLS stream, which this player does not play"};
+      return {Playlist::Format::NotAPlaylist, {}, PlaylistProblem::Hls};
     }
     if (line.empty() || line.front() == '#') continue;
     addEntry(p, base, line);
@@ -88,9 +80,7 @@ Playlist readNumbered(std::string_view text, const BaseAddress& base, std::strin
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string_view digits = trimAddress(line.substr(key.size(), eq - key.size()));
-    if (digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-      continue;
+    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), isDigit)) continue;
     const std::string_view value = trimAddress(line.substr(eq + 1));
     if (value.empty()) continue;
     numbered.emplace(std::stol(std::string(digits)), value);
@@ -102,12 +92,12 @@ Playlist readNumbered(std::string_view text, const BaseAddress& base, std::strin
   return p;
 }
 
-std::string markupProblem(const std::string& element) {
-  if (element == "html") return "a web page, not a stream";
-  if (element == "mpd") return "a DASH stream, which this player does not play";
-  if (element == "smoothstreamingmedia") return "a Smooth Streaming stream, which this player does not play";
-  if (element == "manifest") return "an HDS stream, which this player does not play";
-  return "a document that is neither a stream nor a playlist this player can read";
+PlaylistProblem markupProblem(const std::string& element) {
+  if (element == "html") return PlaylistProblem::WebPage;
+  if (element == "mpd") return PlaylistProblem::Dash;
+  if (element == "smoothstreamingmedia") return PlaylistProblem::SmoothStreaming;
+  if (element == "manifest") return PlaylistProblem::Hds;
+  return PlaylistProblem::Unreadable;
 }
 
 }  // namespace
@@ -115,11 +105,11 @@ std::string markupProblem(const std::string& element) {
 Playlist readPlaylist(std::string_view bytes, std::string_view address, const Cancellation* cancel) {
   const std::string text = playlistTextToUtf8(bytes);
   const std::string_view body = trimAddress(text);
-  if (body.empty()) return {Playlist::Format::NotAPlaylist, {}, "an empty document, not a stream"};
+  if (body.empty()) return {Playlist::Format::NotAPlaylist, {}, PlaylistProblem::Empty};
 
   if (body.front() == '<') {
     if (!isAsx(body)) return {Playlist::Format::NotAPlaylist, {}, markupProblem(firstElementName(body))};
-    return {Playlist::Format::Asx, readAsxEntries(body, address, cancel), {}};
+    return {Playlist::Format::Asx, readAsxEntries(body, address, cancel)};
   }
   const BaseAddress base(address);
   const std::string_view first = firstNonEmptyLine(body);
@@ -130,8 +120,7 @@ Playlist readPlaylist(std::string_view bytes, std::string_view address, const Ca
   // its own: a document of plain words is not taken for a list of names.
   if (startsWithNoCase(first, "#EXTM3U") || (first.front() != '#' && !addressScheme(first).empty()))
     return readM3u(body, base, cancel);
-  return {
-      Playlist::Format::NotAPlaylist, {}, "a document that is neither a stream nor a playlist this player can read"};
+  return {Playlist::Format::NotAPlaylist, {}, PlaylistProblem::Unreadable};
 }
 
 }  // namespace tv

@@ -5,13 +5,34 @@
 // whatever the name they are served under. Qt-free; pure; never fails.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "playback/playlist/playlist_limits.h"
+
 namespace tv {
 
 class Cancellation;
+
+// Why a document gives nothing to play: one that is no playlist this
+// player reads, or, from the address opener, a playlist that leads nowhere.
+enum class PlaylistProblem : std::uint8_t {
+  None,
+  Empty,       // an empty document
+  WebPage,     // an HTML page
+  Unreadable,  // neither a stream nor a playlist this player can read
+  // Adaptive-streaming manifests read as playlists (HLS and DASH play when
+  // the body's head tells them first).
+  Hls,
+  Dash,
+  SmoothStreaming,
+  Hds,
+  TooLarge,       // larger than kMaxPlaylistBytes
+  NestedTooDeep,  // ENTRYREFs deeper than kMaxPlaylistDepth, or more than kMaxPlaylistFetches
+  NoEntries,      // a playlist without an entry
+};
 
 struct Playlist {
   struct Entry {
@@ -24,9 +45,8 @@ struct Playlist {
   enum class Format { NotAPlaylist, Asx, M3u, Pls, Reference };
   Format format = Format::NotAPlaylist;
   std::vector<Entry> entries;
-  // Why a document that is not a playlist cannot be played, in plain words
-  // ("an HLS stream, which this player does not play"); empty when it is one.
-  std::string problem;
+  // Why a document that is not a playlist cannot be played; None when it is one.
+  PlaylistProblem problem = PlaylistProblem::None;
 };
 
 // Reads `bytes` (any of the encodings playlistTextToUtf8 takes) fetched from
@@ -38,7 +58,5 @@ struct Playlist {
 // proportion to what it reads. Reading stops, with what it found so far, once
 // `cancel` fires (a new address or the program's end).
 Playlist readPlaylist(std::string_view bytes, std::string_view address, const Cancellation* cancel = nullptr);
-
-inline constexpr std::size_t kMaxPlaylistEntries = 1000;
 
 }  // namespace tv

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "playback/playlist/stream_scheme.h"
+
 namespace tv {
 
 // Ends every wait of the streams that watch it, from any thread, within
@@ -37,12 +39,33 @@ class Cancellation {
   std::vector<std::pair<int, std::function<void()>>> wakes_;
 };
 
-// What went wrong in a stream that has been opened, where the cause needs a
-// name of its own (error() says it in words).
+// Why a stream could not be opened or read, as our own HTTP client knows
+// it. Typed, so that the player names the cause without reading words back;
+// the status has the words.
 enum class StreamFault : std::uint8_t {
   None,
-  WrongPart,  // a seek's range request answered with another part of the body
-  Other,
+  Stopped,            // the cancellation came first
+  NoNetwork,          // the network library could not be started
+  BadAddress,         // not an http:// or https:// address the client can ask for
+  UnknownHost,        // the host name does not resolve
+  ConnectionRefused,  // nothing listens at that host and port
+  NoAnswer,           // no answer within the time-out, or the connection closed unanswered
+  HttpStatus,         // an answer that gives no stream (404; a redirect that says not where): `status`
+  RedirectLoop,       // a redirect back to an address already asked for
+  TooManyRedirects,   // more redirects than the client follows
+  RedirectRefused,    // a redirect the stream scheme rule refuses: `refusal` says why
+  HeadersTooLarge,    // an answer whose headers are too large to take in
+  BadLength,          // a Content-Length that is no length
+  Broken,             // the body stopped before its end: cut off, or the connection broke
+  WrongPart,          // a seek's range request answered with another part of the body
+  Other,              // anything else the transfer or a seek failed with
+};
+
+struct StreamError {
+  StreamFault fault = StreamFault::None;
+  int status = 0;                   // HttpStatus: the answer's code
+  Refusal refusal = Refusal::None;  // RedirectRefused: the rule's reason
+  explicit operator bool() const { return fault != StreamFault::None; }
 };
 
 class RemoteStream {
@@ -54,7 +77,7 @@ class RemoteStream {
   // The body's length when the server said it.
   virtual std::optional<std::uint64_t> size() const = 0;
   // Blocks until at least one byte, the end or a failure: the number of
-  // bytes copied, 0 at the end, -1 on failure or cancellation (error() says).
+  // bytes copied, 0 at the end, -1 on failure or cancellation (error() says why).
   virtual std::ptrdiff_t read(char* buffer, std::size_t length) = 0;
   // Blocks until `length` bytes are buffered or the body ended, and returns
   // what is buffered from the read position on, without consuming it.
@@ -63,9 +86,8 @@ class RemoteStream {
   virtual bool ended() const = 0;
   // Goes on from byte `offset` of the body (a new request with a range).
   virtual bool seek(std::uint64_t offset) = 0;
-  virtual std::string error() const = 0;
-  // The last failure's kind; None while nothing failed.
-  virtual StreamFault fault() const { return error().empty() ? StreamFault::None : StreamFault::Other; }
+  // The last failure; none while nothing failed.
+  virtual StreamError error() const = 0;
   // The bytes of media between two metadata blocks when the server
   // interleaves them (an Icecast or Shoutcast station asked for its titles).
   virtual std::optional<std::uint64_t> icyMetaInterval() const { return std::nullopt; }
@@ -74,7 +96,7 @@ class RemoteStream {
 struct OpenedStream {
   std::unique_ptr<RemoteStream> stream;  // set when the server answered 2xx
   std::string redirect;                  // or: a redirect to an address our client does not read (mms://), vetted
-  std::string error;                     // or: why not, in plain words (a refused redirect says so)
+  StreamError error;                     // or: why not
 };
 
 class StreamOpener {

@@ -106,30 +106,4 @@ StreamAddress routeTypedAddress(std::string_view given) {
   return {StreamRoute::Player, Refusal::None, std::string(given)};
 }
 
-std::string refusalText(Refusal refusal, Via via) {
-  std::string text = via == Via::Playlist ? "this playlist points to " : "the server redirected to ";
-  switch (refusal) {
-    case Refusal::LocalFile:
-      text += "a local file";
-      break;
-    case Refusal::Device:
-      text += "a device on this computer";
-      break;
-    case Refusal::ListeningPort:
-      text += "an address that would listen on a network port";
-      break;
-    case Refusal::PlayerCommand:
-      text += "a command of the player";
-      break;
-    case Refusal::Unchecked:
-      text += "an MMS-over-HTTP address, whose redirects cannot be checked";
-      break;
-    case Refusal::None:
-    case Refusal::NotAStream:
-      text += "an address that is not a network stream";
-      break;
-  }
-  return text + "; not played";
-}
-
 }  // namespace tv

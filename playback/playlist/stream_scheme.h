@@ -49,11 +49,4 @@ StreamAddress vetServerAddress(std::string_view address);
 // Anything else is the user's choice and goes to the player as it stands.
 StreamAddress routeTypedAddress(std::string_view address);
 
-// Where the refused address came from, for the wording.
-enum class Via { Playlist, Redirect };
-
-// "this playlist points to a local file; not played",
-// "the server redirected to a device on this computer; not played", ...
-std::string refusalText(Refusal refusal, Via via);
-
 }  // namespace tv

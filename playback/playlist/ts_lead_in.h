@@ -28,8 +28,7 @@ class TsLeadIn final : public RemoteStream {
   std::string_view peek(std::size_t length) override;
   bool ended() const override { return position_ >= kLength && inner_->ended(); }
   bool seek(std::uint64_t offset) override;
-  std::string error() const override { return inner_->error(); }
-  StreamFault fault() const override { return inner_->fault(); }
+  StreamError error() const override { return inner_->error(); }
 
  private:
   std::unique_ptr<RemoteStream> inner_;

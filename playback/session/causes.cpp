@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "playback/playlist/playlist_limits.h"
+
 namespace tv {
 
 namespace {
@@ -58,6 +60,7 @@ constexpr bool rowsInEnumOrder() {
 }
 static_assert(rowsInEnumOrder(), "one row per Cause, in its order");
 static_assert(kCauseWords.back().cause == Cause::CannotOpen, "a row for the last Cause");
+static_assert(kMaxPlaylistBytes == std::size_t{4} << 20, "PlaylistTooLarge's words name the cap");
 
 struct StatusRow {
   int first, last;

@@ -3,72 +3,90 @@
 #include "playback/session/open_causes.h"
 
 #include <array>
+#include <string_view>
 
 namespace tv {
 
 namespace {
 
-struct PhraseRow {
-  std::string_view starts;  // the message begins with this
+struct FaultRow {
+  StreamFault fault;
+  Cause cause;
+};
+
+// One row per fault, in the enum's order (checked below). HttpStatus and
+// RedirectRefused are refined by the status and the rule's reason.
+constexpr std::array kFaults = {
+    FaultRow{StreamFault::None, Cause::CannotOpen},  // a failure that names no fault
+    FaultRow{StreamFault::Stopped, Cause::CannotOpen},
+    FaultRow{StreamFault::NoNetwork, Cause::NoEngine},
+    FaultRow{StreamFault::BadAddress, Cause::BadAddress},
+    FaultRow{StreamFault::UnknownHost, Cause::UnknownHost},
+    FaultRow{StreamFault::ConnectionRefused, Cause::ConnectionRefused},
+    FaultRow{StreamFault::NoAnswer, Cause::NoAnswer},
+    FaultRow{StreamFault::HttpStatus, Cause::CannotOpen},
+    FaultRow{StreamFault::RedirectLoop, Cause::RedirectLoop},
+    FaultRow{StreamFault::TooManyRedirects, Cause::TooManyRedirects},
+    FaultRow{StreamFault::RedirectRefused, Cause::RedirectRefused},
+    FaultRow{StreamFault::HeadersTooLarge, Cause::HeadersTooLarge},
+    FaultRow{StreamFault::BadLength, Cause::BadLength},
+    FaultRow{StreamFault::Broken, Cause::StreamLost},
+    FaultRow{StreamFault::WrongPart, Cause::WrongPart},
+    FaultRow{StreamFault::Other, Cause::CannotOpen},
+};
+
+struct ProblemRow {
+  PlaylistProblem problem;
   Cause cause;
   std::string_view name = {};  // the format, for Unsupported
 };
 
-// Refusals first: "this playlist points to a local file; not played", "the
-// server redirected to a local file; not played".
-constexpr std::array kPhrases = {
-    PhraseRow{"the server redirected more than", Cause::TooManyRedirects},
-    PhraseRow{"the server redirects in a loop", Cause::RedirectLoop},
-    PhraseRow{"the server's answer has headers too large", Cause::HeadersTooLarge},
-    PhraseRow{"the server gave the stream an impossible length", Cause::BadLength},
-    PhraseRow{"the server sent another part of the stream", Cause::WrongPart},
-    PhraseRow{"the playlist is larger than", Cause::PlaylistTooLarge},
-    PhraseRow{"this playlist points to a local file", Cause::LocalFile},
-    PhraseRow{"this playlist points to an address that is not a network stream", Cause::NotAStream},
-    PhraseRow{"this playlist points to an address that would listen", Cause::ListeningPort},
-    PhraseRow{"this playlist points to an MMS-over-HTTP address", Cause::Unchecked},
-    PhraseRow{"this playlist points to a device", Cause::Device},
-    PhraseRow{"this playlist points to a command", Cause::PlayerCommand},
-    PhraseRow{"this playlist points to", Cause::NotAStream},
-    PhraseRow{"the server redirected to a local file", Cause::RedirectToFile},
-    PhraseRow{"the server redirected to", Cause::RedirectRefused},
-    PhraseRow{"could not find the server", Cause::UnknownHost},
-    PhraseRow{"could not connect to the server", Cause::ConnectionRefused},
-    PhraseRow{"no answer from the server", Cause::NoAnswer},
-    PhraseRow{"the server closed the connection without answering", Cause::NoAnswer},
-    PhraseRow{"the stream was cut off", Cause::StreamLost},
-    PhraseRow{"the connection broke", Cause::StreamLost},
-    PhraseRow{"the playlist", Cause::BadPlaylist},
-    PhraseRow{"an HLS stream", Cause::Unsupported, "HLS"},
-    PhraseRow{"a DASH stream", Cause::Unsupported, "DASH"},
-    PhraseRow{"a Smooth Streaming stream", Cause::Unsupported, "Smooth Streaming"},
-    PhraseRow{"an HDS stream", Cause::Unsupported, "HDS"},
-    PhraseRow{"a web page", Cause::BadPlaylist},
-    PhraseRow{"an empty document", Cause::BadPlaylist},
-    PhraseRow{"a document that is neither", Cause::BadPlaylist},
-    PhraseRow{"the address is not a valid", Cause::BadAddress},
-    PhraseRow{"not an http:// or https:// address", Cause::BadAddress},
-    PhraseRow{"the network library could not be started", Cause::NoEngine},
+// One row per problem, in the enum's order (checked below).
+constexpr std::array kProblems = {
+    ProblemRow{PlaylistProblem::None, Cause::None},
+    ProblemRow{PlaylistProblem::Empty, Cause::BadPlaylist},
+    ProblemRow{PlaylistProblem::WebPage, Cause::BadPlaylist},
+    ProblemRow{PlaylistProblem::Unreadable, Cause::BadPlaylist},
+    ProblemRow{PlaylistProblem::Hls, Cause::Unsupported, "HLS"},
+    ProblemRow{PlaylistProblem::Dash, Cause::Unsupported, "DASH"},
+    ProblemRow{PlaylistProblem::SmoothStreaming, Cause::Unsupported, "Smooth Streaming"},
+    ProblemRow{PlaylistProblem::Hds, Cause::Unsupported, "HDS"},
+    ProblemRow{PlaylistProblem::TooLarge, Cause::PlaylistTooLarge},
+    ProblemRow{PlaylistProblem::NestedTooDeep, Cause::BadPlaylist},
+    ProblemRow{PlaylistProblem::NoEntries, Cause::BadPlaylist},
 };
 
-constexpr std::string_view kAnswered = "the server answered ";
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+template <typename Rows>
+constexpr bool inEnumOrder(const Rows& rows, auto key) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (static_cast<std::size_t>(key(rows[i])) != i) return false;
+  return true;
+}
+static_assert(inEnumOrder(kFaults, [](const FaultRow& r) { return r.fault; }), "one row per StreamFault, in order");
+static_assert(kFaults.back().fault == StreamFault::Other, "a row for the last StreamFault");
+static_assert(inEnumOrder(kProblems, [](const ProblemRow& r) { return r.problem; }),
+              "one row per PlaylistProblem, in order");
+static_assert(kProblems.back().problem == PlaylistProblem::NoEntries, "a row for the last PlaylistProblem");
 
 }  // namespace
 
-Failure classifyOpenFailure(std::string_view message) {
-  if (message.starts_with(kAnswered)) {
-    const std::string_view code = message.substr(kAnswered.size(), 3);
-    if (code.size() == 3 && isDigit(code[0]) && isDigit(code[1]) && isDigit(code[2])) {
-      const Cause cause = httpStatusCause((code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0'));
-      if (cause != Cause::None) return {cause};
-    }
-    return {Cause::CannotOpen};
+Failure openFailure(const StreamError& error) {
+  const auto i = static_cast<std::size_t>(error.fault);
+  if (i >= kFaults.size()) return {Cause::CannotOpen};
+  if (error.fault == StreamFault::HttpStatus) {
+    const Cause cause = httpStatusCause(error.status);
+    return {cause == Cause::None ? Cause::CannotOpen : cause};
   }
-  for (const PhraseRow& row : kPhrases)
-    if (message.starts_with(row.starts)) return {row.cause, std::string(row.name)};
-  return {Cause::CannotOpen};
+  // A redirect to a local file has words of its own; every other refusal shares one.
+  if (error.fault == StreamFault::RedirectRefused && error.refusal == Refusal::LocalFile)
+    return {Cause::RedirectToFile};
+  return {kFaults[i].cause};
+}
+
+Failure openFailure(const OpenedAddress& opened) {
+  const auto i = static_cast<std::size_t>(opened.problem);
+  if (opened.problem == PlaylistProblem::None || i >= kProblems.size()) return openFailure(opened.error);
+  return {kProblems[i].cause, std::string(kProblems[i].name)};
 }
 
 }  // namespace tv

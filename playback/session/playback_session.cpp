@@ -5,22 +5,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "playback/playlist/playlist_limits.h"
+#include "playback/session/status_words.h"
+
 namespace tv {
 
 namespace {
 
-// A playlist may name playlists, which may name themselves: these bound it.
-constexpr int kMaxDepth = 5;
-constexpr std::size_t kMaxEntries = 1000;
-
 // Causes that reopening cannot mend: the entry is given up at once.
 bool isFinal(Cause cause) {
   return isRefusal(cause) || cause == Cause::Unsupported || cause == Cause::BadAddress || cause == Cause::NoEngine;
-}
-
-std::string capitalised(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
 }
 
 // Doubling from the first delay, capped at each step so that no count of tries overflows.
@@ -48,7 +42,7 @@ void PlaybackSession::replay() {
 void PlaybackSession::stop() {
   if (status_.state == SessionState::Idle || status_.state == SessionState::Stopped) return;
   closeInput();
-  show(SessionState::Stopped, "Stopped");
+  show(SessionState::Stopped, sentence(Sentence::Stopped));
 }
 
 void PlaybackSession::start() {
@@ -59,7 +53,7 @@ void PlaybackSession::start() {
   lastOutcome_ = {};
   if (root_.empty()) {
     closeInput();
-    return show(SessionState::CannotPlay, "Cannot play: " + describe({Cause::NoAddress}));
+    return show(SessionState::CannotPlay, sentence(Sentence::CannotPlay, {describe({Cause::NoAddress})}));
   }
   slots_.push_back({root_, Cause::None, 0});
   openFrom({});
@@ -118,9 +112,10 @@ void PlaybackSession::goOn(Failure outcome) {
 void PlaybackSession::finish() {
   closeInput();
   if (anyPlayed_)
-    return show(SessionState::Stopped,
-                lastOutcome_.cause == Cause::None ? std::string("Ended") : capitalised(describe(lastOutcome_)));
-  show(SessionState::CannotPlay, "Cannot play: " + describe(explain(lastOutcome_, Cause::CannotOpen)));
+    return show(SessionState::Stopped, lastOutcome_.cause == Cause::None
+                                           ? sentence(Sentence::Ended)
+                                           : sentence(Sentence::Because, {describe(lastOutcome_)}));
+  show(SessionState::CannotPlay, sentence(Sentence::CannotPlay, {describe(explain(lastOutcome_, Cause::CannotOpen))}));
 }
 
 void PlaybackSession::failed(const Failure& failure) {
@@ -137,8 +132,9 @@ void PlaybackSession::dropped() {
   ++tries_;
   closeInput();
   reconnectAtMs_ = clock_.nowMs() + backoffMs(options_, tries_);
-  show(SessionState::Reconnecting, capitalised(describe({Cause::StreamLost})) + "; reconnecting (" +
-                                       std::to_string(tries_) + "/" + std::to_string(options_.reconnectTries) + ")…");
+  show(SessionState::Reconnecting,
+       sentence(Sentence::Reconnecting,
+                {describe({Cause::StreamLost}), std::to_string(tries_), std::to_string(options_.reconnectTries)}));
 }
 
 // A failure that came without a cause takes the one the input logged, if any.
@@ -161,15 +157,15 @@ void PlaybackSession::progress() {
 }
 
 std::string PlaybackSession::openingText() const {
-  const std::string where = "address " + std::to_string(at_ + 1) + " of " + std::to_string(slots_.size());
-  if (!note_.empty()) return capitalised(note_) + "; trying " + where + "…";
-  return slots_.size() > 1 ? "Opening " + where + "…" : "Opening…";
+  const std::string at = std::to_string(at_ + 1), of = std::to_string(slots_.size());
+  if (!note_.empty()) return sentence(Sentence::TryingNext, {note_, at, of});
+  return slots_.size() > 1 ? sentence(Sentence::OpeningOf, {at, of}) : sentence(Sentence::Opening);
 }
 
 std::string PlaybackSession::playingText() const {
-  std::string text = "Playing";
-  if (input_.noSound) text += "; " + describe({Cause::NoSound});
-  if (input_.notice.cause == Cause::Unsupported) text += "; " + describe(input_.notice);
+  std::string text = sentence(Sentence::Playing);
+  if (input_.noSound) text = sentence(Sentence::With, {text, describe({Cause::NoSound})});
+  if (input_.notice.cause == Cause::Unsupported) text = sentence(Sentence::With, {text, describe(input_.notice)});
   return text;
 }
 
@@ -185,9 +181,10 @@ void PlaybackSession::onBuffering(std::uint64_t ticket, int percent) {
   if (percent > input_.bufferPercent) input_.lastProgressMs = clock_.nowMs();
   input_.bufferPercent = std::max(input_.bufferPercent, percent);
   if (tries_ > 0 || input_.bufferPercent == 0) return;  // keep "reconnecting" or why it moved on
-  std::string text = "Buffering " + std::to_string(input_.bufferPercent) + "%";
-  if (slots_.size() > 1) text += " (address " + std::to_string(at_ + 1) + " of " + std::to_string(slots_.size()) + ")";
-  show(SessionState::Buffering, std::move(text));
+  const std::string held = std::to_string(input_.bufferPercent);
+  show(SessionState::Buffering, slots_.size() > 1 ? sentence(Sentence::BufferingOf, {held, std::to_string(at_ + 1),
+                                                                                     std::to_string(slots_.size())})
+                                                  : sentence(Sentence::Buffering, {held}));
 }
 
 void PlaybackSession::onPlaying(std::uint64_t ticket) {
@@ -203,7 +200,7 @@ void PlaybackSession::onPaused(std::uint64_t ticket) {
   if (!current(ticket) || input_.paused) return;
   input_.paused = true;
   input_.pausedAtMs = clock_.nowMs();
-  show(SessionState::Paused, "Paused");
+  show(SessionState::Paused, sentence(Sentence::Paused));
 }
 
 // Play time that moves on is progress; the same time told again is not.
@@ -244,9 +241,9 @@ void PlaybackSession::onEnded(std::uint64_t ticket) {
 void PlaybackSession::onEntries(std::uint64_t ticket, const std::vector<SessionEntry>& entries) {
   if (!current(ticket)) return;
   const int depth = slots_[at_].depth + 1;
-  const std::size_t room = kMaxEntries - (slots_.size() - 1);
+  const std::size_t room = kMaxPlaylistEntries - (slots_.size() - 1);
   const std::size_t take = std::min(entries.size(), room);
-  if (depth > kMaxDepth || take == 0) return goOn(explain({}, Cause::BadPlaylist));
+  if (depth > kMaxPlaylistDepth || take == 0) return goOn(explain({}, Cause::BadPlaylist));
   std::vector<Slot> expanded;
   expanded.reserve(take);
   for (std::size_t i = 0; i < take; ++i) expanded.push_back({entries[i].address, entries[i].refusal, depth});

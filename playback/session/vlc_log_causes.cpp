@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "support/text/ascii.h"
+
 namespace tv {
 
 namespace {
@@ -47,15 +49,6 @@ constexpr std::array kLineRows = {
 
 constexpr std::size_t kMaxName = 16;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // The status code after "http" ("http 404 error", "http/1.1 404 …"), or 0.
 int httpStatus(std::string_view lower) {
   for (std::size_t at = lower.find("http"); at != std::string_view::npos; at = lower.find("http", at + 1)) {
@@ -77,8 +70,7 @@ std::string formatName(std::string_view line, std::size_t from, char end) {
   std::string name;
   for (std::size_t i = from; i < line.size() && line[i] != end && name.size() < kMaxName; ++i) {
     const char c = line[i];
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '.' || c == '-' ||
-                       c == '_' || c == '+' || c == ' ';
+    const bool plain = isAlpha(c) || isDigit(c) || c == '.' || c == '-' || c == '_' || c == '+' || c == ' ';
     if (!plain) break;
     name += c;
   }

@@ -19,6 +19,7 @@ extern "C" {
 #include "playback/source/dash_session.h"
 #include "playback/source/hls_variants.h"
 #include "playback/source/rendition_choice.h"
+#include "playback/source/segment_deadline.h"
 #include "playback/source/source_bounds.h"
 #include "playback/source/variant_choice.h"
 #include "playback/source/vetted_io.h"
@@ -35,6 +36,9 @@ constexpr std::int64_t kAnalyzeMicroseconds = 500000;
 // A jump in time larger than this is a discontinuity: the output goes on
 // from where it was instead of jumping with it.
 constexpr std::int64_t kJumpSeconds = 10;
+// After a segment came too slowly to play, the variants above stay out of
+// reach this long: one quick fetch of a small segment must not lead back up.
+constexpr std::chrono::seconds kStepDownHold{20};
 constexpr std::int64_t kStartNudgeMs = 100;
 
 std::int64_t bitrateOf(const AVStream* st) {
@@ -101,6 +105,7 @@ class RemuxStream : public RemoteStream {
     seekable_ = lengthMs_ > 0 && kind == ManifestKind::Hls && !fragmentedMp4();
     collectVariants();
     if (!videos_.empty()) current_ = pick();
+    io_->judgeSegments([this](const SegmentProgress& p) { return stepDownIfLate(p); });
     audio_ = chooseAudio();
     if (videos_.empty() && audio_ < 0) return failureOr(Cause::Unsupported);
     applyDiscard(current_, -1);
@@ -113,7 +118,7 @@ class RemuxStream : public RemoteStream {
     // The first packet tells where the media begins (the key frame a start
     // inside the length lands on).
     while (firstUs_ == AV_NOPTS_VALUE && !eof_) pump();
-    if (firstUs_ == AV_NOPTS_VALUE && !error_.empty()) return failureOr(Cause::CannotOpen);
+    if (firstUs_ == AV_NOPTS_VALUE && error_) return failureOr(Cause::CannotOpen);
     return {};
   }
 
@@ -126,7 +131,7 @@ class RemuxStream : public RemoteStream {
 
   std::ptrdiff_t read(char* buffer, std::size_t length) override {
     while (pending_.size() == taken_ && !eof_) pump();
-    if (pending_.size() == taken_) return error_.empty() ? 0 : -1;
+    if (pending_.size() == taken_) return error_ ? -1 : 0;
     const std::size_t n = std::min(length, pending_.size() - taken_);
     std::memcpy(buffer, pending_.data() + taken_, n);
     taken_ += n;
@@ -147,7 +152,7 @@ class RemuxStream : public RemoteStream {
   bool ended() const override { return eof_; }
   // Only where it is: a live remux cannot go back.
   bool seek(std::uint64_t offset) override { return offset == consumed_; }
-  std::string error() const override { return error_; }
+  StreamError error() const override { return error_; }
 
  private:
   Failure failureOr(Cause cause) const { return io_->failure().cause != Cause::None ? io_->failure() : Failure{cause}; }
@@ -294,8 +299,28 @@ class RemuxStream : public RemoteStream {
     if (videos_.size() < 2 || switchingTo_ >= 0) return;
     const std::size_t want = pick();
     if (want == current_) return;
+    if (variants_[want].bandwidth > variants_[current_].bandwidth && std::chrono::steady_clock::now() < heldUntil_)
+      return;
     switchingTo_ = int(want);
     applyDiscard(want, videos_[current_]);
+  }
+
+  // A segment that will not be in before the media handed on runs out is
+  // ended, and a variant the rate it came at carries plays on at once (from
+  // the segment reader's next segment: the rest of this one is not shown).
+  bool stepDownIfLate(const SegmentProgress& progress) {
+    if (videos_.size() < 2 || !paced_ || switchingTo_ >= 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    const double runway = std::chrono::duration<double>(clockStart_ + (handed_ - mediaStart_) - now).count();
+    if (!arrivesTooLate(progress, runway)) return false;
+    const auto rate = std::int64_t(double(progress.received) * 8 / progress.elapsed);
+    const std::size_t lower = chooseVariant(variants_, height_ ? height_->load() : 0,
+                                            std::min(rate, std::max<std::int64_t>(1, io_->throughput())));
+    if (variants_[lower].bandwidth >= variants_[current_].bandwidth) return false;
+    switchingTo_ = int(lower);
+    applyDiscard(lower, -1);
+    heldUntil_ = now + kStepDownHold;
+    return true;
   }
 
   void finishSwitch() {
@@ -312,7 +337,8 @@ class RemuxStream : public RemoteStream {
     if (rc < 0) {
       eof_ = true;
       if (rc != AVERROR_EOF || io_->failure().cause != Cause::None)
-        error_ = io_->failure().cause != Cause::None ? describe(io_->failure()) : "the stream was cut off";
+        // The vetted I/O holds the typed cause of what it refused or failed to fetch.
+        error_ = {io_->failure().cause != Cause::None ? StreamFault::Other : StreamFault::Broken};
       return;
     }
     const int input = packet_->stream_index;
@@ -351,6 +377,7 @@ class RemuxStream : public RemoteStream {
       clockStart_ = now;
       mediaStart_ = media;
     }
+    handed_ = std::max(handed_, media);
     const auto due = clockStart_ + (media - mediaStart_) - kSourceBounds.aheadTime;
     while (std::chrono::steady_clock::now() < due && !io_->cancelled())
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -401,11 +428,13 @@ class RemuxStream : public RemoteStream {
   bool paced_ = false;  // the clock below has started
   std::chrono::steady_clock::time_point clockStart_;
   std::chrono::microseconds mediaStart_{0};
-  std::string pending_;  // remuxed bytes not read yet, from taken_ on
+  std::chrono::microseconds handed_{0};                // the latest media time handed on
+  std::chrono::steady_clock::time_point heldUntil_{};  // no step up before, after a step down
+  std::string pending_;                                // remuxed bytes not read yet, from taken_ on
   std::size_t taken_ = 0;
   std::uint64_t consumed_ = 0;
   bool eof_ = false;
-  std::string error_;
+  StreamError error_;
 };
 
 }  // namespace

@@ -20,6 +20,23 @@ double wallClock() {
 DashSession::DashSession(VettedIo& io, std::string address, std::string text)
     : io_(io), address_(std::move(address)), text_(std::move(text)), fetched_(std::chrono::steady_clock::now()) {}
 
+void DashSession::expandIndexes(DashTrack& track) {
+  for (std::size_t i = track.segments.size(); i-- > 0;) {
+    const DashSegment& s = track.segments[i];
+    if (!s.index) continue;
+    const std::string key = std::to_string(s.index->first) + "+" + std::to_string(s.index->second) + "@" + s.address;
+    auto it = indexes_.find(key);
+    if (it == indexes_.end()) {
+      if (indexes_.size() >= kMaxIndexes) continue;  // the rest play whole
+      std::optional<std::vector<IndexedPiece>> pieces;
+      if (const std::optional<std::string> bytes = io_.fetchRange(s.address, s.index->first, s.index->second))
+        pieces = readSidx(*bytes, s.index->first, kMaxDashSegments);
+      it = indexes_.emplace(key, std::move(pieces)).first;
+    }
+    if (it->second) expandIndexedSegment(track, i, *it->second);
+  }
+}
+
 std::optional<std::string> DashSession::master(Failure& failure) {
   presentation_ = readMpd(text_, address_, wallClock());
   if (presentation_.tracks.empty()) {
@@ -55,6 +72,7 @@ std::optional<std::string> DashSession::serve(const std::string& address) {
   refreshIfDue();
   presentation_ = readMpd(text_, address_, wallClock());
   if (track >= presentation_.tracks.size()) return std::nullopt;
+  expandIndexes(presentation_.tracks[track]);
   return dashMediaPlaylist(presentation_, track);
 }
 

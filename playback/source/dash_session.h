@@ -4,10 +4,13 @@
 // playlists (mpd_reader.h), served from memory under an address of our own,
 // and a dynamic MPD is fetched again (through the vetted opener, at its
 // Location when it names one) as its minimumUpdatePeriod asks, no more often
-// than the reload bound. Threads: the reading thread only.
+// than the reload bound. A file named by SegmentBase has its index read once
+// (a range of it, through the same opener), and is then fetched in the
+// pieces it lists. Threads: the reading thread only.
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,12 +36,18 @@ class DashSession {
 
  private:
   void refreshIfDue();
+  // The track's indexed files in pieces, each index fetched once.
+  void expandIndexes(DashTrack& track);
+  // Indexes fetched at most: a file past them plays whole.
+  static constexpr std::size_t kMaxIndexes = 2 * kMaxDashPeriods;
 
   VettedIo& io_;
   std::string address_;
   std::string text_;
   DashPresentation presentation_;
   std::chrono::steady_clock::time_point fetched_;
+  // By file and index range; null for an index that could not be read (the file plays whole).
+  std::map<std::string, std::optional<std::vector<IndexedPiece>>> indexes_;
 };
 
 }  // namespace tv

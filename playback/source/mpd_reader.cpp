@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -238,6 +239,14 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> byteRange(std::string_vie
 
 // ---- The MPD's rules.
 
+DashSegment segmentAt(std::string address, double seconds, std::optional<DashRange> range = std::nullopt) {
+  DashSegment s;
+  s.address = std::move(address);
+  s.seconds = seconds;
+  s.range = range;
+  return s;
+}
+
 // $RepresentationID$, $Bandwidth$, $Number$ and $Time$ (with a printf width, %05d), $$.
 std::string expand(std::string_view pattern, std::string_view id, std::int64_t bandwidth, std::uint64_t numberValue,
                    std::uint64_t timeValue) {
@@ -330,6 +339,8 @@ void fillFromTemplate(DashTrack& track, const Segmenting& seg, const std::string
   const double timescale = std::max(1.0, decimal(seg.attr("timescale"), 1));
   const std::uint64_t start = number<std::uint64_t>(seg.attr("startNumber")).value_or(1);
   const std::string media(seg.attr("media"));
+  // Media times count from this; the period starts at it.
+  const std::uint64_t offset = number<std::uint64_t>(seg.attr("presentationTimeOffset")).value_or(0);
   if (const std::string_view init = seg.attr("initialization"); !init.empty())
     track.init = resolveAddress(base, expand(init, id, track.bandwidth, 0, 0));
   std::vector<DashSegment> all;
@@ -346,8 +357,8 @@ void fillFromTemplate(DashTrack& track, const Segmenting& seg, const std::string
       std::int64_t repeat = number<std::int64_t>(s.attr("r")).value_or(0);
       if (repeat < 0) {
         // Until the next S, or the period's end, or (live) now.
-        double until =
-            t.dynamic ? (t.now - t.availabilityStart - t.periodStart) * timescale : t.periodSeconds * timescale;
+        double until = double(offset) + (t.dynamic ? (t.now - t.availabilityStart - t.periodStart) * timescale
+                                                   : t.periodSeconds * timescale);
         for (std::size_t m = k + 1; m < items.size(); ++m)
           if (items[m]->name == "S")
             if (const auto nt = number<std::uint64_t>(items[m]->attr("t"))) {
@@ -356,8 +367,15 @@ void fillFromTemplate(DashTrack& track, const Segmenting& seg, const std::string
             }
         repeat = std::max<std::int64_t>(0, std::int64_t(wholeCount(std::ceil((until - double(time)) / double(d)))) - 1);
       }
-      for (std::int64_t r = 0; r <= repeat && all.size() < 100000; ++r, ++n, time += d)
-        all.push_back({resolveAddress(base, expand(media, id, track.bandwidth, n, time)), double(d) / timescale, {}});
+      // Those that end before the period begins are not in it.
+      const std::int64_t before =
+          time < offset ? std::int64_t(std::min<std::uint64_t>(std::uint64_t(repeat) + 1, (offset - time) / d)) : 0;
+      time += std::uint64_t(before) * d;
+      n += std::uint64_t(before);
+      if (all.empty()) firstNumber = n;
+      for (std::int64_t r = before; r <= repeat && all.size() < 100000; ++r, ++n, time += d)
+        all.push_back(
+            segmentAt(resolveAddress(base, expand(media, id, track.bandwidth, n, time)), double(d) / timescale));
     }
   } else {
     const double d = decimal(seg.attr("duration"), 0);
@@ -377,9 +395,9 @@ void fillFromTemplate(DashTrack& track, const Segmenting& seg, const std::string
     count = std::min<std::uint64_t>(count, 100000);
     firstNumber = start + first;
     for (std::uint64_t k = first; k < first + count; ++k)
-      all.push_back({resolveAddress(base, expand(media, id, track.bandwidth, start + k, wholeCount(double(k) * d))),
-                     seconds,
-                     {}});
+      all.push_back(segmentAt(
+          resolveAddress(base, expand(media, id, track.bandwidth, start + k, offset + wholeCount(double(k) * d))),
+          seconds));
   }
   // A long list keeps its end: the live edge, and what a VOD needs is bounded.
   if (all.size() > kMaxDashSegments) {
@@ -400,8 +418,8 @@ void fillFromList(DashTrack& track, const Node& list, const std::string& base, d
   for (const auto& c : list.children) {
     if (c->name != "SegmentURL" || track.segments.size() >= kMaxDashSegments) continue;
     const std::string_view media = c->attr("media");
-    track.segments.push_back({resolveAddress(base, media.empty() ? std::string_view(base) : media),
-                              d > 0 ? d : periodSeconds, byteRange(c->attr("mediaRange"))});
+    track.segments.push_back(segmentAt(resolveAddress(base, media.empty() ? std::string_view(base) : media),
+                                       d > 0 ? d : periodSeconds, byteRange(c->attr("mediaRange"))));
   }
 }
 
@@ -433,50 +451,23 @@ std::string attributeText(std::string_view s) {
   return out;
 }
 
-}  // namespace
+std::string mapLine(std::string_view address, const std::optional<DashRange>& range) {
+  std::string out = "#EXT-X-MAP:URI=\"" + attributeText(address) + "\"";
+  if (range) out += ",BYTERANGE=\"" + std::to_string(range->second) + "@" + std::to_string(range->first) + "\"";
+  return out + "\n";
+}
 
-DashPresentation readMpd(std::string_view text, std::string_view address, double now) {
-  DashPresentation p;
-  const std::unique_ptr<Node> doc = parseXml(text);
-  const Node* mpd = doc ? doc->child("MPD") : nullptr;
-  if (!mpd) {
-    p.problem = "the DASH manifest could not be read";
-    return p;
-  }
-  p.dynamic = mpd->attr("type") == "dynamic";
-  p.updateSeconds = duration(mpd->attr("minimumUpdatePeriod")).value_or(0);
-  if (const Node* loc = mpd->child("Location")) p.location = resolveAddress(address, trim(loc->text));
-  const std::string mpdBase = baseAt(std::string(address), *mpd);
-  const double presentation = duration(mpd->attr("mediaPresentationDuration")).value_or(0);
-  const double availability = dateTime(mpd->attr("availabilityStartTime")).value_or(0);
+struct Span {
+  const Node* node;
+  double start, seconds;  // seconds < 0 while not known
+};
 
-  // The period playing now: the last that has started (the first, for a static MPD).
-  const Node* period = nullptr;
-  double periodStart = 0, nextStart = -1;
-  for (const auto& c : mpd->children) {
-    if (c->name != "Period") continue;
-    const double start = duration(c->attr("start")).value_or(period ? periodStart : 0);
-    if (period && (!p.dynamic || now - availability < start)) {
-      nextStart = start;
-      break;
-    }
-    period = c.get();
-    periodStart = start;
-  }
-  if (!period) {
-    p.problem = "the DASH manifest has no period";
-    return p;
-  }
-  double periodSeconds = duration(period->attr("duration")).value_or(0);
-  if (periodSeconds <= 0)
-    periodSeconds = nextStart > periodStart ? nextStart - periodStart : presentation - periodStart;
-  const Timing timing{p.dynamic,   now,           availability,
-                      periodStart, periodSeconds, duration(mpd->attr("timeShiftBufferDepth")).value_or(30)};
-  const std::string periodBase = baseAt(mpdBase, *period);
+std::vector<DashTrack> readPeriod(const Node& period, const std::string& mpdBase, const Timing& timing) {
+  std::vector<DashTrack> tracks;
+  const std::string periodBase = baseAt(mpdBase, period);
   Segmenting periodSeg;
-  periodSeg.take(*period);
-
-  for (const auto& as : period->children) {
+  periodSeg.take(period);
+  for (const auto& as : period.children) {
     if (as->name != "AdaptationSet") continue;
     const std::string asBase = baseAt(periodBase, *as);
     Segmenting asSeg = periodSeg;
@@ -493,18 +484,132 @@ DashPresentation readMpd(std::string_view text, std::string_view address, double
       const std::string repBase = baseAt(asBase, *rep);
       Segmenting seg = asSeg;
       seg.take(*rep);
-      if (seg.templ)
+      if (seg.templ) {
         fillFromTemplate(track, seg, repBase, rep->attr("id"), timing);
-      else if (seg.list)
-        fillFromList(track, *seg.list, repBase, periodSeconds);
-      else
-        track.segments.push_back({repBase, periodSeconds > 0 ? periodSeconds : 1, {}});  // SegmentBase: the whole file
-      if (!track.segments.empty()) p.tracks.push_back(std::move(track));
-      if (p.tracks.size() >= 64) break;
+      } else if (seg.list) {
+        fillFromList(track, *seg.list, repBase, timing.periodSeconds);
+      } else {
+        DashSegment whole = segmentAt(repBase, timing.periodSeconds > 0 ? timing.periodSeconds : 1);
+        if (seg.base) {
+          // With an index, the file is fetched in the pieces it lists; the init precedes the index.
+          whole.index = byteRange(seg.base->attr("indexRange"));
+          const Node* init = seg.base->child("Initialization");
+          whole.mapRange = init ? byteRange(init->attr("range")) : std::nullopt;
+          if (!whole.mapRange && whole.index && whole.index->first > 0)
+            whole.mapRange = DashRange{0, whole.index->first};
+          if (!whole.mapRange) whole.index.reset();
+        }
+        track.segments.push_back(std::move(whole));
+      }
+      if (!track.segments.empty()) tracks.push_back(std::move(track));
+      if (tracks.size() >= kMaxDashTracks) return tracks;
     }
+  }
+  return tracks;
+}
+
+// A later period goes on each track with its own track of the same kind: the
+// nearest height for video, the same language (else the first) for audio.
+void appendPeriod(DashTrack& track, const std::vector<DashTrack>& period) {
+  const DashTrack* match = nullptr;
+  for (const DashTrack& t : period) {
+    if (t.video != track.video) continue;
+    if (!match) {
+      match = &t;
+    } else if (track.video) {
+      if (std::abs(t.height - track.height) < std::abs(match->height - track.height)) match = &t;
+    } else if (t.language == track.language && match->language != track.language) {
+      match = &t;
+    }
+  }
+  if (!match) return;
+  for (std::size_t i = 0; i < match->segments.size() && track.segments.size() < kMaxDashSegments; ++i) {
+    DashSegment s = match->segments[i];
+    if (i == 0) {
+      s.discontinuity = true;
+      if (!match->init.empty()) {
+        s.map = match->init;
+        s.mapRange = match->initRange;
+      }
+    }
+    track.segments.push_back(std::move(s));
+  }
+}
+
+}  // namespace
+
+DashPresentation readMpd(std::string_view text, std::string_view address, double now) {
+  DashPresentation p;
+  const std::unique_ptr<Node> doc = parseXml(text);
+  const Node* mpd = doc ? doc->child("MPD") : nullptr;
+  if (!mpd) {
+    p.problem = "the DASH manifest could not be read";
+    return p;
+  }
+  p.dynamic = mpd->attr("type") == "dynamic";
+  p.updateSeconds = duration(mpd->attr("minimumUpdatePeriod")).value_or(0);
+  if (const Node* loc = mpd->child("Location")) p.location = resolveAddress(address, trim(loc->text));
+  const std::string mpdBase = baseAt(std::string(address), *mpd);
+  const double presentation = duration(mpd->attr("mediaPresentationDuration")).value_or(0);
+  const double availability = dateTime(mpd->attr("availabilityStartTime")).value_or(0);
+  const double window = duration(mpd->attr("timeShiftBufferDepth")).value_or(30);
+
+  // Each period starts where it says, else where the one before it ends.
+  std::vector<Span> spans;
+  for (const auto& c : mpd->children) {
+    if (c->name != "Period" || spans.size() >= kMaxDashPeriods) continue;
+    const std::optional<double> given = duration(c->attr("duration"));
+    double start = 0;
+    if (const std::optional<double> at = duration(c->attr("start")))
+      start = *at;
+    else if (!spans.empty())
+      start = spans.back().start + std::max(0.0, spans.back().seconds);
+    if (!spans.empty() && spans.back().seconds < 0) spans.back().seconds = std::max(0.0, start - spans.back().start);
+    spans.push_back({c.get(), start, given ? *given : -1});
+  }
+  if (spans.empty()) {
+    p.problem = "the DASH manifest has no period";
+    return p;
+  }
+  if (spans.back().seconds < 0) spans.back().seconds = std::max(0.0, presentation - spans.back().start);
+  // A live MPD plays the period of now: the last that has started.
+  if (p.dynamic) {
+    std::size_t playing = 0;
+    while (playing + 1 < spans.size() && now - availability >= spans[playing + 1].start) ++playing;
+    spans = {spans[playing]};
+  }
+
+  // Periods past what the tracks can hold are not read: each costs time to list.
+  std::size_t listed = 0;
+  for (const Span& span : spans) {
+    if (listed >= kMaxDashTracks * kMaxDashSegments) break;
+    const Timing timing{p.dynamic, now, availability, span.start, span.seconds, window};
+    std::vector<DashTrack> tracks = readPeriod(*span.node, mpdBase, timing);
+    for (const DashTrack& t : tracks) listed += t.segments.size();
+    if (tracks.empty()) continue;
+    if (p.tracks.empty())
+      p.tracks = std::move(tracks);
+    else
+      for (DashTrack& t : p.tracks) appendPeriod(t, tracks);
   }
   if (p.tracks.empty()) p.problem = "the DASH manifest names no segments to play";
   return p;
+}
+
+void expandIndexedSegment(DashTrack& track, std::size_t at, const std::vector<IndexedPiece>& pieces) {
+  if (at >= track.segments.size() || pieces.empty()) return;
+  const DashSegment whole = track.segments[at];
+  std::vector<DashSegment> made;
+  for (const IndexedPiece& piece : pieces) {
+    if (track.segments.size() + made.size() > kMaxDashSegments) break;
+    made.push_back(segmentAt(whole.address, piece.seconds, DashRange{piece.offset, piece.length}));
+  }
+  if (made.empty()) return;
+  made.front().discontinuity = whole.discontinuity;
+  made.front().map = whole.address;
+  made.front().mapRange = whole.mapRange;
+  track.segments.erase(track.segments.begin() + std::ptrdiff_t(at));
+  track.segments.insert(track.segments.begin() + std::ptrdiff_t(at), made.begin(), made.end());
 }
 
 std::string dashMasterPlaylist(const DashPresentation& p, std::string_view trackPrefix) {
@@ -543,14 +648,11 @@ std::string dashMediaPlaylist(const DashPresentation& p, std::size_t track) {
       "#EXTM3U\n#EXT-X-VERSION:6\n#EXT-X-TARGETDURATION:" + std::to_string(int(std::ceil(std::min(longest, 86400.0)))) +
       "\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(t.firstNumber) + "\n";
   if (!p.dynamic) out += "#EXT-X-PLAYLIST-TYPE:VOD\n";
-  if (!t.init.empty()) {
-    out += "#EXT-X-MAP:URI=\"" + attributeText(t.init) + "\"";
-    if (t.initRange)
-      out += ",BYTERANGE=\"" + std::to_string(t.initRange->second) + "@" + std::to_string(t.initRange->first) + "\"";
-    out += "\n";
-  }
+  if (!t.init.empty()) out += mapLine(t.init, t.initRange);
   char line[64];
   for (const DashSegment& s : t.segments) {
+    if (s.discontinuity) out += "#EXT-X-DISCONTINUITY\n";
+    if (!s.map.empty()) out += mapLine(s.map, s.mapRange);
     std::snprintf(line, sizeof line, "#EXTINF:%.3f,\n", s.seconds);
     out += line;
     if (s.range)

@@ -48,7 +48,7 @@ class RadioStream : public RemoteStream {
   }
   bool ended() const override { return ended_; }
   bool seek(std::uint64_t offset) override { return offset == consumed_; }  // a station cannot go back
-  std::string error() const override { return inner_->error(); }
+  StreamError error() const override { return inner_->error(); }
 
  private:
   std::ptrdiff_t take(char* buffer, std::size_t length) {

@@ -2,7 +2,7 @@
 // Copyright (C) 2026 The Telvane developers
 #include "playback/source/rendition_choice.h"
 
-#include <cctype>
+#include "support/text/ascii.h"
 
 namespace tv {
 
@@ -11,8 +11,8 @@ namespace {
 std::string primary(std::string_view tag) {
   std::string out;
   for (const char c : tag) {
-    if (!std::isalpha(static_cast<unsigned char>(c))) break;
-    out += char(std::tolower(static_cast<unsigned char>(c)));
+    if (!isAlpha(c)) break;
+    out += toLower(c);
   }
   return out;
 }

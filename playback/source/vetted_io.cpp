@@ -75,7 +75,7 @@ class TextStream : public RemoteStream {
     at_ = std::size_t(offset);
     return true;
   }
-  std::string error() const override { return {}; }
+  StreamError error() const override { return {}; }
 
  private:
   std::string address_, text_;
@@ -107,8 +107,9 @@ Cause refusalCause(Refusal refusal) {
 // bounds, and decrypted when it is an AES-128 segment.
 class VettedInput {
  public:
-  VettedInput(VettedIo& io, std::unique_ptr<RemoteStream> stream, std::uint64_t start, std::uint64_t limit)
-      : io_(io), stream_(std::move(stream)), start_(start), limit_(limit) {}
+  VettedInput(VettedIo& io, std::unique_ptr<RemoteStream> stream, std::uint64_t start, std::uint64_t limit,
+              bool segment = false)
+      : io_(io), stream_(std::move(stream)), start_(start), limit_(limit), segment_(segment) {}
   ~VettedInput() {
     if (aes_) av_free(aes_);
     io_.sample(read_, busyNs_);
@@ -163,11 +164,22 @@ class VettedInput {
     }
     const std::size_t want = std::min<std::uint64_t>(std::uint64_t(size), limit_ - read_);
     const auto began = std::chrono::steady_clock::now();
+    if (read_ == 0) firstRead_ = began;
     const std::ptrdiff_t n = stream_->read(reinterpret_cast<char*>(buffer), want);
-    busyNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count();
+    const auto now = std::chrono::steady_clock::now();
+    busyNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(now - began).count();
     if (n == 0) return AVERROR_EOF;
     if (n < 0) return io_.cancel_->cancelled() ? AVERROR_EXIT : AVERROR(EIO);
     read_ += std::uint64_t(n);
+    if (segment_ && io_.tooLate_) {
+      const std::optional<std::uint64_t> size = stream_->size();
+      SegmentProgress progress{read_, std::nullopt, std::chrono::duration<double>(now - firstRead_).count()};
+      if (limit_ < kSourceBounds.segmentBytes)
+        progress.total = limit_;  // a byte range
+      else if (size && *size > start_)
+        progress.total = *size - start_;
+      if (io_.tooLate_(progress)) return AVERROR(ETIMEDOUT);
+    }
     return int(n);
   }
 
@@ -192,6 +204,8 @@ class VettedInput {
   VettedIo& io_;
   std::unique_ptr<RemoteStream> stream_;
   std::uint64_t start_, limit_, read_ = 0;
+  bool segment_;  // media, judged as it comes in
+  std::chrono::steady_clock::time_point firstRead_;
   std::int64_t busyNs_ = 0;  // spent waiting for the network
   AVAES* aes_ = nullptr;
   unsigned char iv_[kAesBlock] = {};
@@ -257,6 +271,8 @@ void VettedIo::fail(Failure failure) {
 
 std::int64_t VettedIo::throughput() const { return throughput_.load(); }
 
+void VettedIo::judgeSegments(std::function<bool(const SegmentProgress&)> tooLate) { tooLate_ = std::move(tooLate); }
+
 // Each fetch of some size is one sample. A slower one counts at once (the
 // next segment must not stall too); a faster one is weighed half against what
 // came before, so that one lucky fetch does not step up.
@@ -279,7 +295,7 @@ void VettedIo::waitForReload(const std::string& url) {
 
 bool VettedIo::checkManifest(RemoteStream& stream, ManifestKind kind) {
   const std::string_view body = stream.peek(kSourceBounds.manifestBytes + 1);
-  if (body.size() > kSourceBounds.manifestBytes || (!stream.ended() && !stream.error().empty())) {
+  if (body.size() > kSourceBounds.manifestBytes || (!stream.ended() && stream.error())) {
     fail({Cause::BadPlaylist});
     return false;
   }
@@ -332,8 +348,8 @@ int VettedIo::open(AVIOContext** pb, const std::string& url, AVDictionary** opti
   if (cancel_->cancelled()) return AVERROR_EXIT;
   OpenedStream opened = opener_.open(vetted.address, cancel_);
   if (!opened.stream) {
-    // A redirect to mms:// is no segment; any other failure has the client's words.
-    fail(opened.redirect.empty() ? classifyOpenFailure(opened.error) : Failure{Cause::NotAStream});
+    // A redirect to mms:// is no segment; any other failure is the client's, typed.
+    fail(opened.redirect.empty() ? openFailure(opened.error) : Failure{Cause::NotAStream});
     return cancel_->cancelled() ? AVERROR_EXIT : AVERROR(EIO);
   }
   RemoteStream& stream = *opened.stream;
@@ -352,7 +368,8 @@ int VettedIo::open(AVIOContext** pb, const std::string& url, AVDictionary** opti
                                   : kSourceBounds.segmentBytes;
   // A segment from a station's server carries its titles between blocks; they are no part of it.
   if (opened.stream->icyMetaInterval()) opened.stream = openRadio(std::move(opened.stream), {});
-  auto* input = new VettedInput(*this, std::move(opened.stream), std::uint64_t(offset), limit);
+  auto* input =
+      new VettedInput(*this, std::move(opened.stream), std::uint64_t(offset), limit, kind == ManifestKind::None);
   if (encrypted && !input->setKey(key, iv)) {
     delete input;
     return AVERROR(ENOMEM);
@@ -382,11 +399,32 @@ std::optional<std::string> VettedIo::fetchManifest(const std::string& address, M
   OpenedStream opened = opener_.open(vetted.address, cancel_);
   manifestFetched_[vetted.address] = std::chrono::steady_clock::now();
   if (!opened.stream) {
-    fail(opened.redirect.empty() ? classifyOpenFailure(opened.error) : Failure{Cause::NotAStream});
+    fail(opened.redirect.empty() ? openFailure(opened.error) : Failure{Cause::NotAStream});
     return std::nullopt;
   }
   if (!checkManifest(*opened.stream, kind)) return std::nullopt;
   return std::string(opened.stream->peek(kSourceBounds.manifestBytes));
+}
+
+std::optional<std::string> VettedIo::fetchRange(const std::string& address, std::uint64_t first, std::uint64_t length) {
+  // An index near the file's start comes with the first bytes of the answer anyway.
+  constexpr std::uint64_t kNearStart = 64 * 1024;
+  if (length > kSourceBounds.manifestBytes) return std::nullopt;
+  const StreamAddress vetted = vetServerAddress(address);
+  if (vetted.route != StreamRoute::Fetch) {
+    fail({vetted.route == StreamRoute::Refused ? refusalCause(vetted.refusal) : Cause::NotAStream});
+    return std::nullopt;
+  }
+  if (cancel_->cancelled()) return std::nullopt;
+  // A failure here is no failure of the channel: without its index the file plays whole.
+  OpenedStream opened = opener_.open(vetted.address, cancel_);
+  if (!opened.stream) return std::nullopt;
+  RemoteStream& stream = *opened.stream;
+  const std::uint64_t skip = first < kNearStart ? first : 0;
+  if (skip == 0 && first > 0 && !stream.seek(first)) return std::nullopt;
+  const std::string_view bytes = stream.peek(std::size_t(skip + length));
+  if (bytes.size() < skip + length) return std::nullopt;
+  return std::string(bytes.substr(std::size_t(skip)));
 }
 
 AVIOContext* VettedIo::wrapManifest(std::unique_ptr<RemoteStream> stream, ManifestKind kind) {

@@ -23,6 +23,7 @@
 #include "playback/playlist/remote_stream.h"
 #include "playback/playlist/stream_scheme.h"
 #include "playback/session/causes.h"
+#include "playback/source/segment_deadline.h"
 
 struct AVFormatContext;
 struct AVIOContext;
@@ -56,12 +57,20 @@ class VettedIo {
   // A manifest's whole body, fetched through the vetted opener and checked
   // like every manifest; nothing when it failed (failure() says why).
   std::optional<std::string> fetchManifest(const std::string& address, ManifestKind kind);
+  // Bytes [first, first + length) of a file (a media file's index), within
+  // the manifest bound: one request, from its start when the range lies near
+  // it, else with a range. Nothing when it failed or came short.
+  std::optional<std::string> fetchRange(const std::string& address, std::uint64_t first, std::uint64_t length);
 
   bool cancelled() const { return cancel_->cancelled(); }
   // The first thing refused or failed, typed; Cause::None while all went well.
   const Failure& failure() const { return failure_; }
   // Bits per second the recent fetches came at; 0 before any.
   std::int64_t throughput() const;
+  // Asked as each media segment comes in (not a manifest, key or init map);
+  // true ends it at once, counted in the throughput as far as it came, and
+  // the segment reader goes on with its next one.
+  void judgeSegments(std::function<bool(const SegmentProgress&)> tooLate);
 
  private:
   static int onOpen(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
@@ -79,6 +88,7 @@ class VettedIo {
   std::string madePrefix_;
   std::function<std::optional<std::string>(const std::string&)> serveMade_;
   std::atomic<std::int64_t> throughput_{0};
+  std::function<bool(const SegmentProgress&)> tooLate_;
   friend class VettedInput;
 };
 

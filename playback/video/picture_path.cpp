@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "support/text/ascii.h"
 
 namespace tv {
 
@@ -16,8 +17,7 @@ namespace {
 constexpr std::array kSoftware = {"llvmpipe", "softpipe", "software", "swrast", "swiftshader", "lavapipe"};
 
 bool software(std::string_view renderer) {
-  std::string lower(renderer);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string lower = lowered(renderer);
   return std::any_of(kSoftware.begin(), kSoftware.end(),
                      [&](const char* name) { return lower.find(name) != std::string::npos; });
 }

@@ -6,12 +6,7 @@
 # (accessibility_probe.py has the checks).
 source "$(dirname "$0")/lib.sh"
 
-# A session bus and the accessibility bus, as a desktop session has them.
-eval "$(dbus-launch --sh-syntax)"
-stage_track "$DBUS_SESSION_BUS_PID"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$TMP/at-spi.log" 2>&1 &
-stage_track $!
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessibility_bus
 
 start_server
 curl -s http://127.0.0.1:8470/tesmo/list.txt >"$TMP/list.txt"

@@ -10,9 +10,7 @@
 # channel's picture, and its title.
 source "$(dirname "$0")/lib.sh"
 
-WWW=$TMP/www
-mkdir -p "$WWW/tesmo/norvelasx"
-for d in "$E2E_MEDIA"/adaptive/*/; do ln -s "$d" "$WWW/$(basename "$d")"; done
+adaptive_www tesmo/norvelasx
 base=http://127.0.0.1:8470
 asx() { printf '<asx version="3.0"><entry><ref href="%s"/></entry></asx>' "$base$2" >"$WWW/tesmo/norvelasx/$1.asx"; }
 printf '<asx version="3.0"><entry><ref href="%s/live/live.m3u8"/></entry></asx>' "$base" >"$WWW/tesmo/kestrix.asx"
@@ -31,12 +29,8 @@ while IFS='|' read -r _ name path _; do
   printf '%s\r\n' "$name" >>"$WWW/tesmo/list.txt"
 done <<<"$rows"
 
-python3 "$(dirname "$0")/adaptive_server.py" --port "$STAGE_PORT" --log "$TMP/server.log" "$WWW" >"$TMP/server.out" 2>&1 &
-SERVER_PID=$!
-stage_track "$SERVER_PID"
-stage_listening || fail "the fixture server did not start"
-
-export QT_LOGGING_RULES="telvane.player.info=true"
+start_adaptive
+log_player
 start_telvane
 colour_is() { shot >/dev/null; near "$(pixel 270 200)" "$1" 60; }
 reloads() { grep -c 'GET /live/live.m3u8' "$TMP/server.log" || true; }
@@ -78,10 +72,7 @@ wait_for 20 sh -c "[ \$(grep -c 'GET /live/live.m3u8' '$TMP/server.log') -ge $((
 colour_is 808080 || fail "the live channel stopped showing (pixel $(pixel 270 200))"
 echo "ok: live, playlist fetched $(reloads) times"
 
-empty=$(panel)
-click_on Image15
-wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-wait_for 15 panel_shows_other "$empty" || fail "the panel was not filled"
+update_channels
 while IFS='|' read -r row name path want; do
   play_row "$row"
   wait_for 15 server_saw "GET $path" || fail "$name: the manifest was not requested"

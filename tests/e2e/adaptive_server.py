@@ -4,7 +4,7 @@
 """The fixture server for adaptive streams (HLS, DASH), for the tests.
 
     adaptive_server.py --port 8470 --log FILE ROOT [--routes ROUTES.json]
-                       [--throttle PREFIX=BYTES_PER_SECOND[@AFTER_SECONDS] ...]
+                       [--throttle PREFIX=BYTES_PER_SECOND[@AFTER_SECONDS] ...] [--times FILE]
 
 Serves the files under ROOT (made by make-adaptive.sh, plus what a test
 writes there), with byte ranges. FOLDER/live.m3u8 is a live playlist: a
@@ -13,7 +13,9 @@ second from the server's start, and stays at the last ones. FILE.mp3 asked
 for with "Icy-MetaData: 1" is a radio station: the file sent over and over,
 near real time, with a StreamTitle block every 8192 bytes (icy-metaint). ROUTES.json maps a path to {"redirect": URL}. A
 throttled prefix is sent at that rate (from AFTER_SECONDS after the start on). Every request is logged as
-"METHOD PATH" before the answer. Binds 127.0.0.1 only.
+"METHOD PATH" before the answer; with --times, each body sent is logged when
+it ended as "BEGAN ENDED whole|cut PATH" (seconds from the server's start).
+Binds 127.0.0.1 only.
 """
 import argparse
 import http.server
@@ -36,6 +38,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     throttles = []
     started = time.monotonic()
     log_file = None
+    times_file = None
     lock = threading.Lock()
 
     def log_message(self, *args):
@@ -110,17 +113,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elapsed = time.monotonic() - Handler.started
         rate = next((r for prefix, r, after in Handler.throttles if path.startswith(prefix) and elapsed >= after), None)
         body = data[start:end]
+        whole = False
         try:
             if rate is None:
                 self.wfile.write(body)
-                return
-            step = max(1, rate // 10)
-            for at in range(0, len(body), step):
-                self.wfile.write(body[at:at + step])
-                self.wfile.flush()
-                time.sleep(0.1)
+            else:
+                step = max(1, rate // 10)
+                for at in range(0, len(body), step):
+                    self.wfile.write(body[at:at + step])
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            whole = True
         except (BrokenPipeError, ConnectionResetError):
             pass
+        if Handler.times_file:
+            with Handler.lock:
+                ended = time.monotonic() - Handler.started
+                Handler.times_file.write(f"{elapsed:.3f} {ended:.3f} {'whole' if whole else 'cut'} {path}\n")
+                Handler.times_file.flush()
 
 
 def main():
@@ -129,6 +139,7 @@ def main():
     parser.add_argument("--log", required=True)
     parser.add_argument("--routes")
     parser.add_argument("--throttle", action="append", default=[])
+    parser.add_argument("--times")
     parser.add_argument("root")
     args = parser.parse_args()
     Handler.root = args.root
@@ -140,6 +151,8 @@ def main():
         rate, _, after = rate.partition("@")
         Handler.throttles.append((prefix, int(rate), float(after or 0)))
     Handler.log_file = open(args.log, "a", encoding="utf-8")
+    if args.times:
+        Handler.times_file = open(args.times, "a", encoding="utf-8")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.serve_forever()

@@ -12,9 +12,7 @@ unset BANNER_LIB  # strace follows every process; the banner's web engine plays 
 
 SECRET=$TMP/secret.ts
 cp "$E2E_MEDIA/adaptive/ts/seg0.ts" "$SECRET"
-WWW=$TMP/www
-mkdir -p "$WWW/tesmo/norvelasx" "$WWW/trust"
-for d in "$E2E_MEDIA"/adaptive/*/; do ln -s "$d" "$WWW/$(basename "$d")"; done
+adaptive_www tesmo/norvelasx trust
 base=http://127.0.0.1:8470
 media="#EXTM3U
 #EXT-X-TARGETDURATION:1
@@ -61,29 +59,15 @@ done <<<"$rows"
 printf '<asx version="3.0"><entry><ref href="%s/ts/index.m3u8"/></entry></asx>' "$base" >"$WWW/tesmo/norvelasx/plays.asx"
 printf 'plays\r\n' >>"$WWW/tesmo/list.txt"
 
-python3 "$(dirname "$0")/adaptive_server.py" --port "$STAGE_PORT" --log "$TMP/server.log" --routes "$TMP/routes.json" \
-  "$WWW" >"$TMP/server.out" 2>&1 &
-SERVER_PID=$!
-stage_track "$SERVER_PID"
-stage_listening || fail "the fixture server did not start"
+start_adaptive --routes "$TMP/routes.json"
 
-inotifywait -m -e open,access --format '%e %w' "$SECRET" >"$TMP/inotify.log" 2>"$TMP/inotify.err" &
-stage_track $!
-wait_for 10 grep -q 'Watches established' "$TMP/inotify.err" || fail "inotifywait did not start"
+watch_file "$SECRET"
 
-export QT_LOGGING_RULES="telvane.player.info=true"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-TELVANE_WRAP="strace -f -qq -e trace=open,openat,bind,connect -o $TMP/strace.log" start_telvane
-PROGRAM_PID=$(pgrep -P "$TELVANE_PID")
-stage_track "$PROGRAM_PID"
+log_player
+start_traced open,openat,bind,connect
 
-status_after() { tail -n +"$(($1 + 1))" "$TMP/telvane.log" | grep -qF "telvane.player: status $2"; }
-log_lines() { wc -l <"$TMP/telvane.log"; }
 
-empty=$(panel)
-click_on Image15
-wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-wait_for 15 panel_shows_other "$empty" || fail "the panel was not filled"
+update_channels
 while IFS='|' read -r row name why; do
   before=$(log_lines)
   play_row "$row"
@@ -102,11 +86,7 @@ green() { shot >/dev/null; near "$(pixel 270 200)" 008000 60; }
 wait_for 15 green || fail "the channel after the refusals shows no picture (pixel $(pixel 270 200))"
 echo "ok: a channel plays after the refusals"
 
-kill "$PROGRAM_PID"
-wait "$TELVANE_PID" 2>/dev/null || true
-[ ! -s "$TMP/inotify.log" ] || fail "the local file was opened: $(head -3 "$TMP/inotify.log")"
-grep -q 'list.txt' "$TMP/strace.log" || fail "strace saw nothing (it did not follow the program)"
-! grep -F "$SECRET" "$TMP/strace.log" || fail "the program opened the local file"
+stop_traced
 # Every connection goes to the channel server on loopback (or the local display and buses).
 ! grep -E 'connect\(.*sin_addr=inet_addr\("[^"]*"\)' "$TMP/strace.log" | grep -v '127.0.0.1' ||
   fail "the program connected somewhere other than loopback"

@@ -6,9 +6,7 @@
 # name), --version answers without a window; over MPRIS, OpenUri plays as if
 # typed, a change of channel never reads Stopped, and Quit ends the program.
 # The session bus is private and runs inside the test's network namespace.
-if [ -n "${TV_E2E_INSIDE:-}" ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- bash "$0" "$@"
-fi
+E2E_OWN_BUS=1
 source "$(dirname "$0")/lib.sh"
 
 dest=org.mpris.MediaPlayer2.telvane
@@ -36,7 +34,7 @@ grep -q 'no-such-option' "$TMP/bad.txt" || fail "an unknown option was not named
 
 # The player's own status says when a picture plays (MPRIS reads Playing from
 # the moment a stream starts to open).
-export QT_LOGGING_RULES="telvane.player.info=true"
+log_player
 plays() { [ "$(grep -c '^telvane.player: status Playing' "$TMP/telvane.log")" -ge "$1" ]; }
 start_server
 dbus-monitor --session "type='signal',path='$path',interface='org.freedesktop.DBus.Properties'" \

@@ -4,7 +4,7 @@
 # Typed addresses that cannot play, and odd ones: the program stays alive and
 # the player's status text says something other than "Playing".
 source "$(dirname "$0")/lib.sh"
-export QT_LOGGING_RULES="telvane.player.info=true"
+log_player
 start_server
 start_telvane
 

@@ -104,12 +104,15 @@ if mount --bind "$TMP" "$TMP" 2>/dev/null; then
   echo "ok: both-read-only"
   stop_server
 
-  # A full disk: a small file system holds the program (about 25 MB with its
-  # modules and debug symbols, and growing), the 50 MB list does not fit.
+  # A full disk: a small file system holds the program, the 50 MB list does not fit.
   start_server --list-mode huge
   : >"$TMP/server.log"
   mkdir -p "$APPDIR"
-  mount -t tmpfs -o size=40m tmpfs "$APPDIR"
+  # Room for the program and its modules (whatever size the build gave them) and 8 MB more.
+  room=$(stat -c %s "$TELVANE_BIN" "$(dirname "$TELVANE_BIN")/libtelvane-net.so" ${BANNER_LIB:+"$BANNER_LIB"} |
+    awk '{ n += $1 } END { print int(n / 1048576) + 8 }')
+  [ "$room" -lt 50 ] || fail "disk-full: the program is too large for the test's small file system"
+  mount -t tmpfs -o size="${room}m" tmpfs "$APPDIR"
   place_telvane
   old_list
   update disk-full yes

@@ -69,23 +69,13 @@ python3 "$(dirname "$0")/hostile_server.py" --port 80 --log "$TMP/server80.log" 
 stage_track $!
 wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/80" 2>/dev/null || fail "the port-80 server did not start"
 
-inotifywait -m -e open,access --format '%e %w' "$SECRET" >"$TMP/inotify.log" 2>"$TMP/inotify.err" &
-stage_track $!
-wait_for 10 grep -q 'Watches established' "$TMP/inotify.err" || fail "inotifywait did not start"
+watch_file "$SECRET"
 
-export QT_LOGGING_RULES="telvane.player.info=true"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-TELVANE_WRAP="strace -f -qq -e trace=open,openat,bind -o $TMP/strace.log" start_telvane
-PROGRAM_PID=$(pgrep -P "$TELVANE_PID")
-stage_track "$PROGRAM_PID"
+log_player
+start_traced open,openat,bind
 
-status_after() { tail -n +"$(($1 + 1))" "$TMP/telvane.log" | grep -qF "telvane.player: status $2"; }
-log_lines() { wc -l <"$TMP/telvane.log"; }
 
-empty=$(panel)
-click_on Image15
-wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-wait_for 15 panel_shows_other "$empty" || fail "the panel was not filled"
+update_channels
 
 # row: panel row | channel | the status it must reach | the request that shows the way
 while IFS='|' read -r row name why seen; do
@@ -125,11 +115,7 @@ click_on Picture2
 wait_for 30 status_after "$before" "Cannot play" || fail "typed mms: the status does not say it cannot play"
 alive || fail "typed mms: the program ended"
 
-kill "$PROGRAM_PID"
-wait "$TELVANE_PID" 2>/dev/null || true
-[ ! -s "$TMP/inotify.log" ] || fail "the local file was opened: $(head -3 "$TMP/inotify.log")"
-grep -q 'list.txt' "$TMP/strace.log" || fail "strace saw nothing (it did not follow the program)"
-! grep -F "$SECRET" "$TMP/strace.log" || fail "the program opened the local file"
+stop_traced
 ! grep -E 'bind\(.*AF_INET6?.*sin6?_port=htons\([1-9]' "$TMP/strace.log" || fail "the program bound a network port"
 ! grep -q "GET /live" "$TMP/server80.log" || fail "typed mms: MMS over HTTP was tried"
 echo "ok: typed mms opened and bound nothing"

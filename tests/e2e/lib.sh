@@ -14,6 +14,11 @@ if [ -z "${TV_E2E_INSIDE:-}" ]; then
   unset DBUS_SESSION_BUS_ADDRESS
   stage_isolated bash "$0" "$@"
 fi
+# A test that talks to the program over D-Bus sets E2E_OWN_BUS=1 before it
+# sources this file: inside the namespace it runs under a session bus of its own.
+if [ -n "${E2E_OWN_BUS:-}" ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- bash "$0" "$@"
+fi
 
 TMP=$(mktemp -d /tmp/telvane-e2e.XXXXXX)
 APPDIR=$TMP/app
@@ -45,6 +50,23 @@ start_hostile() {
   SERVER_PID=$!
   stage_track "$SERVER_PID"
   stage_listening || fail "hostile server did not start"
+}
+# start_adaptive [server options...]: the fixture server of HLS and DASH
+# streams on the program's port, serving $WWW (made by adaptive_www).
+start_adaptive() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/adaptive_server.py" --port "$STAGE_PORT" --log "$TMP/server.log" "$@" "$WWW" \
+    >"$TMP/server.out" 2>&1 &
+  SERVER_PID=$!
+  stage_track "$SERVER_PID"
+  stage_listening || fail "the fixture server did not start"
+}
+# adaptive_www [FOLDERS...]: $WWW, the folder start_adaptive serves, with every
+# stream the media step made and the given folders of its own.
+adaptive_www() {
+  WWW=$TMP/www
+  mkdir -p "$WWW" "${@/#/$WWW/}"
+  local d
+  for d in "$E2E_MEDIA"/adaptive/*/; do ln -s "$d" "$WWW/$(basename "$d")"; done
 }
 stop_server() {
   kill "$SERVER_PID" 2>/dev/null || true
@@ -80,6 +102,40 @@ launch_telvane() {
     [ -n "$WID" ] || sleep 0.1
   done
 }
+
+# start_traced CALLS: start_telvane under strace -f, which writes the CALLS the
+# program makes to $TMP/strace.log; PROGRAM_PID is the program beneath strace.
+start_traced() {
+  # Without a session bus Qt would start one, which strace would then follow and wait for.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+  TELVANE_WRAP="strace -f -qq -e trace=$1 -o $TMP/strace.log" start_telvane
+  PROGRAM_PID=$(pgrep -P "$TELVANE_PID")
+  stage_track "$PROGRAM_PID"
+}
+# watch_file FILE: inotify writes each open of FILE to $TMP/inotify.log.
+watch_file() {
+  WATCHED=$1
+  inotifywait -m -e open,access --format '%e %w' "$WATCHED" >"$TMP/inotify.log" 2>"$TMP/inotify.err" &
+  stage_track $!
+  wait_for 10 grep -q 'Watches established' "$TMP/inotify.err" || fail "inotifywait did not start"
+}
+# stop_traced: ends the traced program (strace ends with it); neither inotify
+# nor strace saw the watched file opened, and strace did follow the program.
+stop_traced() {
+  kill "$PROGRAM_PID"
+  wait "$TELVANE_PID" 2>/dev/null || true
+  [ ! -s "$TMP/inotify.log" ] || fail "the local file was opened: $(head -3 "$TMP/inotify.log")"
+  grep -q 'list.txt' "$TMP/strace.log" || fail "strace saw nothing (it did not follow the program)"
+  ! grep -F "$WATCHED" "$TMP/strace.log" || fail "the program opened the local file"
+}
+
+# log_player: the program logs each new status of the player ("telvane.player:
+# status TEXT") to $TMP/telvane.log, beside whatever else is logged already.
+log_player() { export QT_LOGGING_RULES="${QT_LOGGING_RULES:+$QT_LOGGING_RULES;}telvane.player.info=true"; }
+# log_lines: how many lines the program has logged so far.
+log_lines() { wc -l <"$TMP/telvane.log"; }
+# status_after LINE TEXT: a status starting with TEXT was logged after line LINE.
+status_after() { tail -n +"$(($1 + 1))" "$TMP/telvane.log" | grep -qF "telvane.player: status $2"; }
 
 stop_telvane() {
   kill "$TELVANE_PID" 2>/dev/null || true
@@ -189,6 +245,15 @@ region() {
 # the panel no longer shows what DIGEST was taken of.
 panel() { region $((lstLines_L + 1)) $((lstLines_T + 1)) 90 40; }
 panel_shows_other() { [ "$(panel)" != "$1" ]; }
+# update_channels: the update button clicked; the list lands beside the
+# program and fills the channel panel.
+update_channels() {
+  local empty
+  empty=$(panel)
+  click_on Image15
+  wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
+  wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
+}
 # tooltip_shown: a tooltip of the program's is on the screen.
 tooltip_shown() {
   local w
@@ -215,6 +280,15 @@ expect_pixel() {
   local x=$1 y=$2 want=$3 tol=${4:-40} got
   got=$(pixel "$x" "$y")
   near "$got" "$want" "$tol" || fail "pixel $x,$y is $got, expected about $want"
+}
+# start_accessibility_bus: a session bus and the accessibility bus, as a
+# desktop session has them, with Qt's accessibility on.
+start_accessibility_bus() {
+  eval "$(dbus-launch --sh-syntax)"
+  stage_track "$DBUS_SESSION_BUS_PID"
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$TMP/at-spi.log" 2>&1 &
+  stage_track $!
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 alive() { kill -0 "$TELVANE_PID" 2>/dev/null; }
 server_saw() { grep -qF -- "$1" "$TMP/server.log"; }

@@ -4,21 +4,22 @@
 # Adaptive streams for the tests, made with ffmpeg's own hls and dash muxers:
 # MPEG-TS and fMP4 segments, AES-128, byte ranges, a master playlist of three
 # variants each in a solid colour of its own (180p red, 360p green, 720p blue),
-# separate audio, a DASH manifest, a stream on demand whose colour changes
-# along it, and 1 s segments for a live window that the fixture server slides
-# with the clock. Every other stream has a colour of its own too, so that a
-# screenshot tells which one plays. Made once per folder.
+# separate audio, DASH manifests (one of 1 s segments, one of whole files with a
+# segment index), a stream on demand whose colour changes along it, and 1 s
+# segments for a live window that the fixture server slides with the clock.
+# Every other stream has a colour of its own too, so that a screenshot tells
+# which one plays. Made once per folder.
 #   make-adaptive.sh OUT
 set -euo pipefail
 out=$1
-stamp=$out/.made-v6
+stamp=$out/.made-v7
 # Tests started together make it once: the others wait for the first.
 mkdir -p "$(dirname "$out")"
 exec 9>"$out.lock"
 flock 9
 [ -f "$stamp" ] && exit 0
 rm -rf "$out"
-mkdir -p "$out"/{ts,fmp4,aes,range,master,audio,dash,live,radio,vod}
+mkdir -p "$out"/{ts,fmp4,aes,range,master,audio,dash,sidx,live,radio,vod}
 cd "$out"
 ff() { ffmpeg -loglevel error -y "$@"; }
 colour() { echo "-f lavfi -i color=c=$1:size=$2:rate=25"; }
@@ -48,6 +49,30 @@ vod="-f hls -hls_time 1 -hls_playlist_type vod"
     -hls_segment_filename 'audio/s%v/seg%d.ts' 'audio/s%v/index.m3u8'
   ff $(colour orange 320x240) $tone -t 8 $x264 -c:a aac -f dash -seg_duration 1 -use_template 1 -use_timeline 1 \
     dash/manifest.mpd
+  # Whole files, each with one index of its 1 s fragments (global_sidx), named by SegmentBase.
+  frag="-movflags +frag_keyframe+empty_moov+default_base_moof+global_sidx -frag_duration 1000000 -f mp4"
+  ff $(colour purple 320x240) -t 8 $x264 $frag sidx/video.mp4
+  ff $tone -t 8 -c:a aac $frag sidx/audio.mp4
+  python3 - sidx <<'PY'
+import struct, sys
+def ranges(path):
+    data, at = open(path, "rb").read(), 0
+    while at < len(data):
+        size, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"sidx":
+            return f'indexRange="{at}-{at + size - 1}"', f'range="0-{at - 1}"'
+        at += size
+    sys.exit(path + ": no sidx")
+def rep(kind, attrs):
+    index, init = ranges(f"{sys.argv[1]}/{kind}.mp4")
+    return (f'<AdaptationSet contentType="{kind}"><Representation id="{kind}" mimeType="{kind}/mp4" {attrs}>'
+            f'<BaseURL>{kind}.mp4</BaseURL><SegmentBase {index}><Initialization {init}/></SegmentBase>'
+            '</Representation></AdaptationSet>')
+open(f"{sys.argv[1]}/manifest.mpd", "w").write(
+    '<?xml version="1.0"?><MPD xmlns="urn:mpeg:dash:schema:mpd:2011" type="static" '
+    'mediaPresentationDuration="PT8S" minBufferTime="PT1S"><Period>'
+    + rep("video", 'bandwidth="10000" height="240"') + rep("audio", 'bandwidth="69000"') + "</Period></MPD>")
+PY
   ff $(colour gray 320x240) $tone -t 90 $x264 -c:a aac -f hls -hls_time 1 -hls_list_size 0 \
     -hls_segment_filename live/seg%d.ts live/all.m3u8
   # On demand, red for 40 s and then blue for 10 s: a seek past 80 % shows

@@ -4,9 +4,7 @@
 # Channel up and down over MPRIS2: Next and Previous walk the channel panel as
 # Page Down and Page Up do, and CanGoNext / CanGoPrevious say whether there is
 # a channel that way.
-if [ -n "${TV_E2E_INSIDE:-}" ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- bash "$0" "$@"
-fi
+E2E_OWN_BUS=1
 source "$(dirname "$0")/lib.sh"
 
 dest=org.mpris.MediaPlayer2.telvane

@@ -4,9 +4,7 @@
 # The desktop's media controls: the real program on a private session bus,
 # driven over MPRIS2 with dbus-send as a panel or a media key would.
 # The bus runs inside the test's network namespace, where the program is.
-if [ -n "${TV_E2E_INSIDE:-}" ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- bash "$0" "$@"
-fi
+E2E_OWN_BUS=1
 source "$(dirname "$0")/lib.sh"
 
 dest=org.mpris.MediaPlayer2.telvane
@@ -19,7 +17,7 @@ title_is() { get Metadata | grep -A1 '"xesam:title"' | grep -qF "string \"$1\"";
 
 # The player's own status says when the picture plays: MPRIS reads Playing
 # from the moment a stream starts to open.
-export QT_LOGGING_RULES="telvane.player.info=true"
+log_player
 # The monitor writes what it sees in its own time: the checks wait for it.
 dbus-monitor --session "type='signal',path='$path',interface='org.freedesktop.DBus.Properties'" \
   >"$TMP/signals.txt" 2>&1 &
@@ -49,10 +47,7 @@ get Volume | grep -q 'double 0.3' || fail "the volume is not 0.3: $(get Volume)"
 wait_for 10 grep -q 'double 0.3' "$TMP/signals.txt" || fail "no PropertiesChanged for the volume"
 
 # A channel from the panel: its name on the plate is the title.
-empty=$(panel)
-click_on Image15
-wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
+update_channels
 dblclick_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"
 wait_for 15 title_is 'ช่องหนึ่ง' || fail "the title is not the channel's name: $(get Metadata)"
 wait_for 10 grep -qF 'string "ช่องหนึ่ง"' "$TMP/signals.txt" || fail "no PropertiesChanged for the title"

@@ -11,15 +11,12 @@ export PULSE_RUNTIME_PATH=$TMP/no-pulse  # no sound server to reach
 export QT_LOGGING_RULES="telvane.player.info=true;telvane.timing.info=true"
 start_server
 start_telvane
-empty=$(panel)
-click_on Image15
-wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
+update_channels
 
 for row in 0 2 0 2; do  # the channels with a tone, twice each
-  before=$(wc -l <"$TMP/telvane.log")
+  before=$(log_lines)
   play_row "$row"
-  wait_for 15 sh -c "tail -n +$((before + 1)) '$TMP/telvane.log' | grep -qF 'telvane.player: status Playing; no sound output'" ||
+  wait_for 15 status_after "$before" "Playing; no sound output" ||
     fail "row $row: the status does not say 'Playing; no sound output'"
   # Two seconds of the stream (50 pictures drawn), whose sound has nowhere to go.
   drawn=$(grep -c 'telvane.timing: frame-drawn' "$TMP/telvane.log" || true)

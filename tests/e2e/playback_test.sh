@@ -3,18 +3,15 @@
 # Copyright (C) 2026 The Telvane developers
 # Playing a channel from the panel and a typed address, through real clicks and typing.
 source "$(dirname "$0")/lib.sh"
-export QT_LOGGING_RULES="${QT_LOGGING_RULES:+$QT_LOGGING_RULES;}telvane.player.info=true"
+log_player
 start_server
 start_telvane
 
 plate() { region $((Label1_L + 1)) "$Label1_T" 130 14; }
 before=$(plate)
-empty=$(panel)
 set_clipboard 'something copied' || fail "could not set the clipboard"
 
-click_on Image15
-wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
+update_channels
 dblclick_at "$lstLines_X" "$PANEL_FIRST_ROW_Y"   # the first entry, "ช่องหนึ่ง"
 first='GET /tesmo/norvelasx/%E0%B8%8A%E0%B9%88%E0%B8%AD%E0%B8%87%E0%B8%AB%E0%B8%99%E0%B8%B6%E0%B9%88%E0%B8%87.asx'
 wait_for 15 server_saw "$first" || fail "the server saw no request for the first channel's playlist"

@@ -6,7 +6,7 @@
 # gives the skin window back at its place and size, still on top; the strip
 # hides with the pointer; Space pauses and plays again.
 source "$(dirname "$0")/lib.sh"
-export QT_LOGGING_RULES="telvane.player.info=true"
+log_player
 start_server
 start_telvane
 
@@ -74,10 +74,9 @@ moves() {
 }
 moves 15 || fail "the channel's picture does not move"
 click_on WindowsMediaPlayer1   # the player takes the focus
-statuses=$(wc -l <"$TMP/telvane.log")
+logged=$(log_lines)
 keys_in space
-paused() { tail -n +$((statuses + 1)) "$TMP/telvane.log" | grep -q 'telvane.player: status Paused'; }
-wait_for 10 paused || fail "Space did not pause"
+wait_for 10 status_after "$logged" Paused || fail "Space did not pause"
 # Once the last picture is drawn it stands still, for ten looks in a row.
 stands() { still=$(picture); [ "$(picture)" = "$still" ]; }
 wait_for 10 stands || fail "the picture moved while paused"

@@ -13,7 +13,7 @@ cat >"$TMP/routes.json" <<EOF2
  "/media/three.ts": {"headers": {"Content-Type": "video/mp2t"}, "body_file": "$E2E_MEDIA/morning-news.ts"}}
 EOF2
 start_hostile "$TMP/routes.json"
-export QT_LOGGING_RULES="telvane.player.info=true"
+log_player
 start_telvane
 
 first_line() { grep -n -m1 -F -- "GET $1" "$TMP/server.log" | cut -d: -f1; }

@@ -14,12 +14,7 @@ fail() {
   exit 1
 }
 
-# A session bus and the accessibility bus, as a desktop session has them.
-eval "$(dbus-launch --sh-syntax)"
-stage_track "$DBUS_SESSION_BUS_PID"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$TMP/at-spi.log" 2>&1 &
-stage_track $!
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessibility_bus
 export HOME=$TMP/home
 mkdir -p "$HOME" "$XDG_DATA_HOME/orca"
 

@@ -35,29 +35,17 @@ cat >"$TMP/routes.json" <<JSON
 JSON
 start_hostile "$TMP/routes.json"
 
-inotifywait -m -e open,access --format '%e %w' "$SECRET" >"$TMP/inotify.log" 2>"$TMP/inotify.err" &
-stage_track $!
-wait_for 10 grep -q 'Watches established' "$TMP/inotify.err" || fail "inotifywait did not start"
+watch_file "$SECRET"
 
-export QT_LOGGING_RULES="telvane.player.info=true"
-# Without a session bus Qt would start one, which strace would then follow and wait for.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-TELVANE_WRAP="strace -f -qq -e trace=open,openat,bind -o $TMP/strace.log" start_telvane
-PROGRAM_PID=$(pgrep -P "$TELVANE_PID")  # the program itself, beneath strace
-stage_track "$PROGRAM_PID"
+log_player
+start_traced open,openat,bind
 
-# status_after LINE TEXT: the player's status became TEXT after log line LINE.
-status_after() { tail -n +"$(($1 + 1))" "$TMP/telvane.log" | grep -qF "telvane.player: status $2"; }
-log_lines() { wc -l <"$TMP/telvane.log"; }
 
 wait_for 20 status_after 0 "Cannot play: the server redirected to a local file; not played" ||
   fail "start-up: the status does not say that the redirect was refused"
 echo "ok: start-up stream redirected to a local file"
 
-empty=$(panel)
-click_on Image15
-wait_for 15 test -s "$APPDIR/list.txt" || fail "the update did not run"
-wait_for 15 panel_shows_other "$empty" || fail "the channel panel did not fill"
+update_channels
 
 local_file="Cannot play: this playlist points to a local file; not played"
 # row: panel row | channel | the status that says why
@@ -87,12 +75,7 @@ blue() { shot >/dev/null; near "$(pixel 270 200)" 0000ff 60; }
 wait_for 15 blue || fail "multi: the picture is not the second entry's (pixel $(pixel 270 200))"
 echo "ok: multi"
 
-# strace ends with the program it follows.
-kill "$PROGRAM_PID"
-wait "$TELVANE_PID" 2>/dev/null || true
-[ ! -s "$TMP/inotify.log" ] || fail "the local file was opened: $(head -3 "$TMP/inotify.log")"
-grep -q 'list.txt' "$TMP/strace.log" || fail "strace saw nothing (it did not follow the program)"
-! grep -F "$SECRET" "$TMP/strace.log" || fail "the program opened the local file"
+stop_traced
 # Sound output may probe /dev/snd; a capture device (camera, TV card, sound capture) is never opened.
 ! grep -E '"/dev/(video|dvb|snd/pcmC[0-9]+D[0-9]+c)' "$TMP/strace.log" || fail "the program opened a capture device"
 ! grep -F "sin_port=htons($UDP_PORT)" "$TMP/strace.log" || fail "the program bound the playlist's UDP port"

@@ -60,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& ref : entry.refs) {
       if (tv::addressScheme(ref).empty()) std::abort();
       const tv::StreamAddress vetted = tv::vetServerAddress(ref);
-      if (vetted.route == tv::StreamRoute::Refused &&
-          tv::refusalText(vetted.refusal, tv::Via::Playlist).find("; not played") == std::string::npos)
-        std::abort();
+      // A refused address always names why, so the status can say it.
+      if (vetted.route == tv::StreamRoute::Refused && vetted.refusal == tv::Refusal::None) std::abort();
     }
   }
   return 0;

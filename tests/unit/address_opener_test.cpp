@@ -16,7 +16,7 @@ namespace {
 struct Answer {
   std::string body;
   std::string redirect;
-  std::string error;
+  tv::StreamError error;
 };
 
 class MemoryStream : public tv::RemoteStream {
@@ -36,7 +36,7 @@ class MemoryStream : public tv::RemoteStream {
     pos_ = std::min<std::size_t>(offset, body_.size());
     return true;
   }
-  std::string error() const override { return {}; }
+  tv::StreamError error() const override { return {}; }
 
  private:
   std::string address_, body_;
@@ -60,6 +60,8 @@ class ArrivingStream : public MemoryStream {
   std::size_t& widest_;
 };
 
+constexpr tv::StreamError kNotFound{tv::StreamFault::HttpStatus, 404};
+
 class MemoryServer : public tv::StreamOpener {
  public:
   std::map<std::string, Answer> answers;
@@ -70,9 +72,9 @@ class MemoryServer : public tv::StreamOpener {
     requested.push_back(address);
     if (address == cancelsAt) cancel->cancel();
     const auto it = answers.find(address);
-    if (it == answers.end()) return {nullptr, {}, "the server answered 404 Not Found"};
+    if (it == answers.end()) return {nullptr, {}, kNotFound};
     if (!it->second.redirect.empty()) return {nullptr, it->second.redirect, {}};
-    if (!it->second.error.empty()) return {nullptr, {}, it->second.error};
+    if (it->second.error) return {nullptr, {}, it->second.error};
     return {std::make_unique<MemoryStream>(address, it->second.body), {}, {}};
   }
 };
@@ -104,7 +106,7 @@ class OpenAddress : public ::testing::Test {
 TEST_F(OpenAddress, AStreamIsHandedOnOpenWithItsDemultiplexer) {
   server.answers["http://h/live.ts"] = {kTs, {}, {}};
   tv::OpenedAddress o = open("http://h/live.ts");
-  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Media) << o.reason;
+  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Media) << int(o.error.fault) << "/" << int(o.problem);
   EXPECT_EQ(o.demux, "ts");
   char first = 0;
   ASSERT_EQ(o.stream->read(&first, 1), 1);  // nothing was consumed by the sniffing
@@ -121,7 +123,7 @@ TEST_F(OpenAddress, ALiveStreamIsToldFromWhatHasArrived) {
     }
   } live;
   const tv::OpenedAddress o = tv::openAddress("http://h/still.ts", live, cancel);
-  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Media) << o.reason;
+  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Media) << int(o.error.fault) << "/" << int(o.problem);
   EXPECT_EQ(o.demux, "ts");
   EXPECT_LE(live.widest, std::size_t(2 * 188 + 7)) << "it waited for bytes the server had not sent";
 }
@@ -130,7 +132,7 @@ TEST_F(OpenAddress, APlaylistGivesItsEntriesWithEntryRefsExpandedInPlace) {
   server.answers["http://h/c.asx"] = {asx({"http://h/1.ts"}, {"more.asx"}) + "", {}, {}};
   server.answers["http://h/more.asx"] = {asx({"http://h/2.ts", "file:///etc/passwd"}), {}, {}};
   const tv::OpenedAddress o = open("http://h/c.asx");
-  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Entries) << o.reason;
+  ASSERT_EQ(o.kind, tv::OpenedAddress::Kind::Entries) << int(o.error.fault) << "/" << int(o.problem);
   // The reader does not vet: the player refuses file:// when its turn comes.
   EXPECT_EQ(o.entries, (std::vector<std::string>{"http://h/1.ts", "http://h/2.ts", "file:///etc/passwd"}));
 }
@@ -152,23 +154,37 @@ TEST_F(OpenAddress, EntryRefLoopsEndAtTheDepthLimit) {
 }
 
 TEST_F(OpenAddress, FailuresSayWhy) {
+  using tv::PlaylistProblem;
+  const tv::StreamError toFile{tv::StreamFault::RedirectRefused, 0, tv::Refusal::LocalFile};
   server.answers["http://h/empty.asx"] = {"<asx></asx>", {}, {}};
   server.answers["http://h/page"] = {"<html><body>closed</body></html>", {}, {}};
   server.answers["http://h/binary"] = {std::string(600, '\x01'), {}, {}};
-  server.answers["http://h/bounce"] = {{}, {}, "the server redirected to a local file; not played"};
+  server.answers["http://h/bounce"] = {{}, {}, toFile};
   server.answers["http://h/deadref.asx"] = {asx({}, {"gone.asx"}), {}, {}};
-  const std::pair<const char*, const char*> rows[] = {
-      {"http://h/empty.asx", "the playlist has no entries"},
-      {"http://h/page", "a web page, not a stream"},
-      {"http://h/binary", "a document that is neither a stream nor a playlist this player can read"},
-      {"http://h/bounce", "the server redirected to a local file; not played"},
-      {"http://h/deadref.asx", "the server answered 404 Not Found"},
-      {"http://h/nothing", "the server answered 404 Not Found"},
+  server.answers["http://h/huge.asx"] = {"<asx>" + std::string(tv::kMaxPlaylistBytes, ' '), {}, {}};
+  server.answers["http://h/only-self.asx"] = {asx({}, {"only-self.asx"}), {}, {}};
+  const struct {
+    const char* address;
+    PlaylistProblem problem;
+    tv::StreamError error;
+  } rows[] = {
+      {"http://h/empty.asx", PlaylistProblem::NoEntries, {}},
+      {"http://h/page", PlaylistProblem::WebPage, {}},
+      {"http://h/binary", PlaylistProblem::Unreadable, {}},
+      {"http://h/bounce", PlaylistProblem::None, toFile},
+      // A nested playlist's failure is the one that explains an empty list.
+      {"http://h/deadref.asx", PlaylistProblem::None, kNotFound},
+      {"http://h/nothing", PlaylistProblem::None, kNotFound},
+      {"http://h/huge.asx", PlaylistProblem::TooLarge, {}},
+      {"http://h/only-self.asx", PlaylistProblem::NestedTooDeep, {}},
   };
-  for (const auto& [address, reason] : rows) {
-    const tv::OpenedAddress o = open(address);
-    EXPECT_EQ(o.kind, tv::OpenedAddress::Kind::Failed) << address;
-    EXPECT_EQ(o.reason, reason) << address;
+  for (const auto& row : rows) {
+    const tv::OpenedAddress o = open(row.address);
+    EXPECT_EQ(o.kind, tv::OpenedAddress::Kind::Failed) << row.address;
+    EXPECT_EQ(o.problem, row.problem) << row.address;
+    EXPECT_EQ(o.error.fault, row.error.fault) << row.address;
+    EXPECT_EQ(o.error.status, row.error.status) << row.address;
+    EXPECT_EQ(o.error.refusal, row.error.refusal) << row.address;
   }
 }
 

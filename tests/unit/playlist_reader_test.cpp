@@ -39,7 +39,7 @@ struct ReaderCase {
   const char* file;
   Format format;
   std::vector<std::string> entries;
-  const char* problem = "";
+  tv::PlaylistProblem problem = tv::PlaylistProblem::None;
 };
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.file; }
 
@@ -82,12 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"reference.asx",
                    Format::Reference,
                    {"http://tv.example/live?MSWMExt=.asf", "http://tv.example:8080/live?MSWMExt=.asf"}},
-        ReaderCase{"hls.m3u8", Format::NotAPlaylist, {}, "an HLS stream, which this player does not play"},
-        ReaderCase{"web_page.asx", Format::NotAPlaylist, {}, "a web page, not a stream"},
-        ReaderCase{"words.txt",
-                   Format::NotAPlaylist,
-                   {},
-                   "a document that is neither a stream nor a playlist this player can read"}));
+        ReaderCase{"hls.m3u8", Format::NotAPlaylist, {}, tv::PlaylistProblem::Hls},
+        ReaderCase{"web_page.asx", Format::NotAPlaylist, {}, tv::PlaylistProblem::WebPage},
+        ReaderCase{"words.txt", Format::NotAPlaylist, {}, tv::PlaylistProblem::Unreadable}));
 
 TEST(PlaylistReader, KeepsAtMostTheEntryLimit) {
   std::string asx = "<asx>";

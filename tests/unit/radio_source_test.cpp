@@ -27,7 +27,7 @@ class Served : public tv::RemoteStream {
   std::string_view peek(std::size_t) override { return {}; }
   bool ended() const override { return at_ == body_.size(); }
   bool seek(std::uint64_t offset) override { return offset == 0 && at_ == 0; }
-  std::string error() const override { return {}; }
+  tv::StreamError error() const override { return {}; }
   std::optional<std::uint64_t> icyMetaInterval() const override { return interval_; }
 
  private:

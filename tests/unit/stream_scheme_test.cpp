@@ -85,14 +85,6 @@ TEST(TypedAddress, IsTheUsersChoiceButHttpIsStillReadByUs) {
   EXPECT_EQ(tv::routeTypedAddress("Http://tv.example/a.asx").route, StreamRoute::Fetch);
 }
 
-TEST(RefusalText, SaysWhatAndWhereFrom) {
-  EXPECT_EQ(tv::refusalText(Refusal::LocalFile, tv::Via::Playlist), "this playlist points to a local file; not played");
-  EXPECT_EQ(tv::refusalText(Refusal::LocalFile, tv::Via::Redirect),
-            "the server redirected to a local file; not played");
-  EXPECT_EQ(tv::refusalText(Refusal::Device, tv::Via::Playlist),
-            "this playlist points to a device on this computer; not played");
-}
-
 struct ResolveCase {
   const char* base;
   const char* reference;

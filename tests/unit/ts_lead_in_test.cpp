@@ -28,7 +28,7 @@ class Bytes : public tv::RemoteStream {
     pos_ = offset;
     return true;
   }
-  std::string error() const override { return {}; }
+  tv::StreamError error() const override { return {}; }
 
  private:
   std::string address_ = "http://tv.example/a.ts", body_;

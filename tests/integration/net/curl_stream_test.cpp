@@ -4,7 +4,6 @@
 // redirects vetted hop by hop, ranges for seeking, and waits that a
 // cancellation ends at once.
 #include "platform/net/curl_stream.h"
-#include "tests/integration/listening.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -20,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/integration/listening.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ std::string readSome(tv::RemoteStream& s, std::size_t n) {
 TEST_F(CurlStream, ReadsTheBodyAfterRedirectsAndKnowsWhereItCameFrom) {
   for (const char* path : {"/hop", "/hop-html", "/hop-asx"}) {
     tv::OpenedStream o = open(path);
-    ASSERT_TRUE(o.stream) << path << ": " << o.error;
+    ASSERT_TRUE(o.stream) << path << ": " << int(o.error.fault);
     EXPECT_EQ(o.stream->address(), server.url("/body")) << path;
     EXPECT_EQ(o.stream->size(), body().size()) << path;
     EXPECT_EQ(o.stream->peek(16), std::string_view(body()).substr(0, 16)) << path;
@@ -175,48 +176,57 @@ TEST_F(CurlStream, ReadsTheBodyAfterRedirectsAndKnowsWhereItCameFrom) {
     EXPECT_TRUE(whole == body()) << path;
     char c;
     EXPECT_EQ(o.stream->read(&c, 1), 0) << path;  // the end
-    ASSERT_TRUE(o.stream->seek(0)) << path << ": " << o.stream->error();
+    ASSERT_TRUE(o.stream->seek(0)) << path << ": " << int(o.stream->error().fault);
     EXPECT_EQ(readSome(*o.stream, 64), body().substr(0, 64)) << path;
   }
 }
 
 TEST_F(CurlStream, RedirectsAreVettedHopByHop) {
-  const std::pair<const char*, const char*> refused[] = {
-      {"/to-file", "the server redirected to a local file; not played"},
-      {"/to-camera", "the server redirected to a device on this computer; not played"},
-      {"/loop", "the server redirects in a loop"},
-      {"/hop1", "the server redirected more than 10 times"},
-      {"/missing", "the server answered 404 Not Found"},
+  using tv::Refusal;
+  using tv::StreamFault;
+  const struct {
+    const char* path;
+    StreamFault fault;
+    Refusal refusal;
+    int status;
+  } refused[] = {
+      {"/to-file", StreamFault::RedirectRefused, Refusal::LocalFile, 0},
+      {"/to-camera", StreamFault::RedirectRefused, Refusal::Device, 0},
+      {"/loop", StreamFault::RedirectLoop, Refusal::None, 0},
+      {"/hop1", StreamFault::TooManyRedirects, Refusal::None, 0},
+      {"/missing", StreamFault::HttpStatus, Refusal::None, 404},
   };
-  for (const auto& [path, why] : refused) {
-    const tv::OpenedStream o = open(path);
-    EXPECT_FALSE(o.stream) << path;
-    EXPECT_EQ(o.error, why) << path;
+  for (const auto& row : refused) {
+    const tv::OpenedStream o = open(row.path);
+    EXPECT_FALSE(o.stream) << row.path;
+    EXPECT_EQ(o.error.fault, row.fault) << row.path;
+    EXPECT_EQ(o.error.refusal, row.refusal) << row.path;
+    EXPECT_EQ(o.error.status, row.status) << row.path;
   }
   const tv::OpenedStream mms = open("/to-mms");
   EXPECT_FALSE(mms.stream);
   EXPECT_EQ(mms.redirect, "mmst://tv.example/live");  // handed to the player over TCP only
 }
 
-// Answers no stream can be read from, each said in its own words.
+// Answers no stream can be read from, each with its own fault.
 TEST_F(CurlStream, AnswersThatCannotBeReadSayWhy) {
   const std::string huge(10 << 20, 'a');  // one line of 10 MB
   std::string manyLines;                  // or 3000 ordinary ones
   for (int i = 0; i < 3000; ++i) manyLines += "X-Line-" + std::to_string(i) + ": " + std::string(100, 'b') + "\r\n";
-  const std::pair<std::string, const char*> answers[] = {
-      {"HTTP/1.1 200 OK\r\nX-Padding: " + huge + "\r\n\r\n", "the server's answer has headers too large to read"},
-      {"HTTP/1.1 200 OK\r\n" + manyLines + "\r\n", "the server's answer has headers too large to read"},
-      {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello", "the server gave the stream an impossible length"},
-      {"HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello", "the server gave the stream an impossible length"},
+  using tv::StreamFault;
+  const std::pair<std::string, StreamFault> answers[] = {
+      {"HTTP/1.1 200 OK\r\nX-Padding: " + huge + "\r\n\r\n", StreamFault::HeadersTooLarge},
+      {"HTTP/1.1 200 OK\r\n" + manyLines + "\r\n", StreamFault::HeadersTooLarge},
+      {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello", StreamFault::BadLength},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello", StreamFault::BadLength},
       // Digits past any file's size: no length either, though every one is a digit.
-      {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nhello",
-       "the server gave the stream an impossible length"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nhello", StreamFault::BadLength},
   };
-  for (const auto& [answer, why] : answers) {
+  for (const auto& [answer, fault] : answers) {
     NoRangeServer server(answer);
     const tv::OpenedStream o = opener.open(server.url(), cancel);
-    EXPECT_FALSE(o.stream) << why;
-    EXPECT_EQ(o.error, why);
+    EXPECT_FALSE(o.stream) << answer.substr(0, 40);
+    EXPECT_EQ(o.error.fault, fault) << answer.substr(0, 40);
   }
 }
 
@@ -225,10 +235,10 @@ TEST_F(CurlStream, SeeksWithARangeOrBySkippingWhenTheServerIgnoresIt) {
   for (const std::string& address : {server.url("/body"), plain.url()}) {
     const char* path = address.c_str();
     tv::OpenedStream o = opener.open(address, cancel);
-    ASSERT_TRUE(o.stream) << path << ": " << o.error;
+    ASSERT_TRUE(o.stream) << path << ": " << int(o.error.fault);
     readSome(*o.stream, 10);
     const std::size_t far = 700000;
-    ASSERT_TRUE(o.stream->seek(far)) << path << ": " << o.stream->error();
+    ASSERT_TRUE(o.stream->seek(far)) << path << ": " << int(o.stream->error().fault);
     EXPECT_EQ(readSome(*o.stream, 100), body().substr(far, 100)) << path;
     ASSERT_TRUE(o.stream->seek(5)) << path;  // back again
     EXPECT_EQ(readSome(*o.stream, 100), body().substr(5, 100)) << path;
@@ -246,12 +256,11 @@ TEST_F(CurlStream, ARangeAnsweredWithAnotherPartFailsTheSeek) {
       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\nConnection: "
       "close\r\n\r\n0123456789");
   tv::OpenedStream o = opener.open(lying.url(), cancel);
-  ASSERT_TRUE(o.stream) << o.error;
+  ASSERT_TRUE(o.stream) << int(o.error.fault);
   EXPECT_EQ(readSome(*o.stream, 10), "0123456789");
-  EXPECT_EQ(o.stream->fault(), tv::StreamFault::None);
+  EXPECT_EQ(o.stream->error().fault, tv::StreamFault::None);
   EXPECT_FALSE(o.stream->seek(5));  // back: a new request with a range
-  EXPECT_EQ(o.stream->fault(), tv::StreamFault::WrongPart);
-  EXPECT_EQ(o.stream->error(), "the server sent another part of the stream than the one asked for");
+  EXPECT_EQ(o.stream->error().fault, tv::StreamFault::WrongPart);
 }
 
 // A chunked body's length is not known, whatever Content-Length says beside
@@ -261,7 +270,7 @@ TEST_F(CurlStream, AChunkedBodyHasNoSizeEvenBesideAContentLength) {
       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\nConnection: close\r\n\r\n"
       "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n");
   tv::OpenedStream o = opener.open(chunked.url(), cancel);
-  ASSERT_TRUE(o.stream) << o.error;
+  ASSERT_TRUE(o.stream) << int(o.error.fault);
   EXPECT_EQ(o.stream->size(), std::nullopt);
   EXPECT_EQ(readSome(*o.stream, 100), "hello world");
 }
@@ -277,7 +286,7 @@ bool waitsInPoll(pid_t tid) {
 
 TEST_F(CurlStream, ACancellationEndsAWaitingReadAtOnce) {
   tv::OpenedStream o = open("/stall");
-  ASSERT_TRUE(o.stream) << o.error;
+  ASSERT_TRUE(o.stream) << int(o.error.fault);
   EXPECT_EQ(readSome(*o.stream, 3), "abc");
   // The cancellation comes once the read below waits for the silent server.
   std::thread canceller([this, reader = static_cast<pid_t>(::syscall(SYS_gettid))] {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Telvane developers
-// Why an address did not open, as the status says it: the messages of our
-// real HTTP client and playlist reader, from a loopback server that answers
-// each path with the bytes written here, read as the player reads them.
+// Why an address did not open, as the status says it: the typed failures of
+// our real HTTP client and playlist reader, from a loopback server that
+// answers each path with the bytes written here, mapped as the player maps them.
 #include "playback/session/open_causes.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +115,9 @@ class OpenCauses : public ::testing::TestWithParam<CauseCase> {
         {"/empty", answer("200 OK", "Content-Type: " + asf)},
         {"/page", answer("200 OK", "Content-Type: text/html\r\n", "<!DOCTYPE html><html><body>news</body></html>")},
         {"/no-entries", answer("200 OK", "Content-Type: " + asf, "<asx version=\"3.0\"></asx>")},
+        {"/smooth", answer("200 OK", "Content-Type: text/xml\r\n", "<SmoothStreamingMedia MajorVersion=\"2\"/>")},
+        {"/loop", answer("302 Found", "Location: /loop\r\n")},
+        {"/bad-length", "HTTP/1.1 200 OK\r\nContent-Length: 5x\r\nConnection: close\r\n\r\nhello"},
     });
   }
   static void TearDownTestSuite() { delete server_; }
@@ -122,15 +125,17 @@ class OpenCauses : public ::testing::TestWithParam<CauseCase> {
   static inline ScriptedServer* server_ = nullptr;
 };
 
-TEST_P(OpenCauses, TheClientsOwnMessageNamesTheCause) {
+TEST_P(OpenCauses, TheClientsTypedFailureNamesTheCause) {
   const CauseCase& c = GetParam();
   const std::string address = c.path.starts_with("/") ? server_->url(c.path) : c.path;
   tv::CurlStreamOpener opener(2);  // the silent server fails at this time-out
   const tv::OpenedAddress opened = tv::openAddress(address, opener, std::make_shared<tv::Cancellation>());
   ASSERT_EQ(opened.kind, tv::OpenedAddress::Kind::Failed) << address;
-  const tv::Failure f = tv::classifyOpenFailure(opened.reason);
-  EXPECT_EQ(f.cause, c.cause) << '"' << opened.reason << '"';
-  EXPECT_EQ(tv::describe(f), c.words) << '"' << opened.reason << '"';
+  const tv::Failure f = tv::openFailure(opened);
+  const std::string was = "fault " + std::to_string(int(opened.error.fault)) + ", problem " +
+                          std::to_string(int(opened.problem)) + ", status " + std::to_string(opened.error.status);
+  EXPECT_EQ(f.cause, c.cause) << was;
+  EXPECT_EQ(tv::describe(f), c.words) << was;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{"NotAWebAddress", "http://", tv::Cause::BadAddress, "the address is not valid"},
         CauseCase{"EmptyDocument", "/empty", tv::Cause::BadPlaylist, "the playlist could not be read"},
         CauseCase{"WebPage", "/page", tv::Cause::BadPlaylist, "the playlist could not be read"},
-        CauseCase{"EmptyPlaylist", "/no-entries", tv::Cause::BadPlaylist, "the playlist could not be read"}),
+        CauseCase{"EmptyPlaylist", "/no-entries", tv::Cause::BadPlaylist, "the playlist could not be read"},
+        CauseCase{"ManifestNotPlayed", "/smooth", tv::Cause::Unsupported,
+                  "a format this player cannot play (Smooth Streaming)"},
+        CauseCase{"RedirectLoop", "/loop", tv::Cause::RedirectLoop, "the server redirects in a loop"},
+        CauseCase{"ImpossibleLength", "/bad-length", tv::Cause::BadLength,
+                  "the server gave the stream an impossible length"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -298,8 +298,9 @@ class PlayerColours : public PlayerTest, public ::testing::WithParamInterface<st
 // The whole path: libvlc's planes at the picture's size, scaled and converted
 // where the window paints them, in the stream's colour matrix and range.
 TEST_P(PlayerColours, PaintsTheColourTheStreamWasMadeFrom) {
-  const auto& [c, path] = GetParam();
-  const PicturePathForced forced(path);
+  // Not a structured binding: clang 14 cannot capture one in the lambdas below.
+  const auto& c = std::get<0>(GetParam());
+  const PicturePathForced forced(std::get<1>(GetParam()));
   if (!forced.available()) GTEST_SKIP() << "no OpenGL context here, or a sanitizer build";
   tv::PlayerComponent player(options());
   player.setURL(url(std::string("/media/") + c.file), tv::AddressOrigin::Server);

@@ -24,6 +24,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/net/curl_stream.h"
+#include "playback/session/open_causes.h"
 #include "playback/source/adaptive_source.h"
 #include "tests/integration/listening.h"
 
@@ -39,6 +40,11 @@ struct Remuxed {
 // A file of this test process's own.
 fs::path scratch(const std::string& name) {
   return fs::temp_directory_path() / ("telvane-" + name + "-" + std::to_string(::getpid()) + ".ts");
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // What a demultiplexer finds in the bytes the source gave.
@@ -87,6 +93,17 @@ class AdaptiveSourceTest : public ::testing::Test {
     server_->Get("/redirect/seg0.ts", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file://" + secret_.string());
     });
+    // The 360p variant's segment 3 at 100 bytes a second: a minute for one second of media.
+    server_->Get("/slow/seg3.ts", [](const httplib::Request&, httplib::Response& res) {
+      auto body = std::make_shared<std::string>(readFile(root_ / "master/v1/seg3.ts"));
+      res.set_content_provider(body->size(), "video/mp2t",
+                               [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                 if (sink.write(body->data() + offset, std::min<std::size_t>(length, 10))) return true;
+                                 slowCut_ = true;  // the client went away
+                                 return false;
+                               });
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     thread_ = std::thread([] { server_->listen_after_bind(); });
@@ -115,10 +132,36 @@ class AdaptiveSourceTest : public ::testing::Test {
     std::ofstream(file) << text;
   }
 
+  // Two periods of the DASH clip: all 8 s of it, then from 2 s on (its
+  // presentation time offset), the second from a folder of its own.
+  static void writePeriods() {
+    std::error_code ignored;
+    fs::create_directory_symlink(root_ / "dash", root_ / "dashb", ignored);
+    const auto period = [](const std::string& base, std::uint64_t seconds, const std::string& length) {
+      const auto set = [&](const std::string& id, const std::string& type, std::uint64_t timescale,
+                           const std::string& timeline) {
+        return "<AdaptationSet contentType=\"" + type + "\"><Representation id=\"" + id + "\" mimeType=\"" + type +
+               "/mp4\" bandwidth=\"10000\"" + (type == "video" ? " height=\"240\"" : "") +
+               "><SegmentTemplate timescale=\"" + std::to_string(timescale) + "\" presentationTimeOffset=\"" +
+               std::to_string(seconds * timescale) +
+               "\" startNumber=\"1\" initialization=\"init-stream$RepresentationID$.m4s\" "
+               "media=\"chunk-stream$RepresentationID$-$Number%05d$.m4s\"><SegmentTimeline>" +
+               timeline + "</SegmentTimeline></SegmentTemplate></Representation></AdaptationSet>";
+      };
+      return "<Period duration=\"" + length + "\"><BaseURL>" + base + "</BaseURL>" +
+             set("0", "video", 12800, "<S t=\"0\" d=\"12800\" r=\"7\"/>") +
+             set("1", "audio", 48000, "<S t=\"0\" d=\"47104\"/><S d=\"48128\" r=\"6\"/>") + "</Period>";
+    };
+    write("/periods/manifest.mpd",
+          "<?xml version=\"1.0\"?><MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+          "mediaPresentationDuration=\"PT14S\" minBufferTime=\"PT1S\">" +
+              period("../dash/", 0, "PT8S") + period("../dashb/", 2, "PT6S") + "</MPD>");
+  }
+
   // Opens `path` as the player would: the manifest's body from our client, then the source.
   tv::AdaptiveSource open(const std::string& path, tv::ManifestKind kind, int height = 0) {
     tv::OpenedStream manifest = opener_.open(url(path), cancel_);
-    EXPECT_TRUE(manifest.stream) << path << ": " << manifest.error;
+    EXPECT_TRUE(manifest.stream) << path << ": " << tv::describe(tv::openFailure(manifest.error));
     if (!manifest.stream) return {};
     height_->store(height);
     return tv::openAdaptive(kind, std::move(manifest.stream), opener_, cancel_, height_);
@@ -141,6 +184,7 @@ class AdaptiveSourceTest : public ::testing::Test {
   static inline std::thread thread_;
   static inline int port_ = 0;
   static inline bool ready_ = false;
+  static inline std::atomic<bool> slowCut_{false};
   static inline std::mutex logMutex_;
   static inline std::vector<std::string> log_;
 };
@@ -160,17 +204,20 @@ TEST_F(AdaptiveSourceTest, EachFormPlaysThroughAsTransportStream) {
         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXTINF:1,\n../ts/seg0.ts\n#EXTINF:1,\n"
         "../ts/seg1.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:1,\n../ts/seg0.ts\n#EXTINF:1,\n../ts/seg1.ts\n"
         "#EXT-X-ENDLIST\n");
+  writePeriods();
   for (const PlayCase& c :
        {PlayCase{"ts", "/ts/index.m3u8", K::Hls, 200}, PlayCase{"fmp4", "/fmp4/index.m3u8", K::Hls, 200},
         PlayCase{"aes-128", "/aes/index.m3u8", K::Hls, 200}, PlayCase{"byte ranges", "/range/index.m3u8", K::Hls, 200},
         PlayCase{"separate audio", "/audio/master.m3u8", K::Hls, 200},
         PlayCase{"discontinuity", "/disc/index.m3u8", K::Hls, 100},
-        PlayCase{"dash", "/dash/manifest.mpd", K::Dash, 200}}) {
+        PlayCase{"dash", "/dash/manifest.mpd", K::Dash, 200},
+        PlayCase{"dash segment base", "/sidx/manifest.mpd", K::Dash, 200},
+        PlayCase{"dash periods", "/periods/manifest.mpd", K::Dash, 350}}) {
     SCOPED_TRACE(c.name);
     tv::AdaptiveSource source = open(c.path, c.kind);
     ASSERT_TRUE(source.stream) << tv::describe(source.failure);
     const std::string bytes = readAll(*source.stream);
-    EXPECT_EQ(source.stream->error(), "");
+    EXPECT_EQ(source.stream->error().fault, tv::StreamFault::None);
     ASSERT_EQ(bytes.size() % 188, 0u);
     const Remuxed r = demux(bytes, scratch("remux"));
     EXPECT_GE(r.videoPackets, c.frames - 2);
@@ -178,6 +225,30 @@ TEST_F(AdaptiveSourceTest, EachFormPlaysThroughAsTransportStream) {
     EXPECT_EQ(r.height, 240);
     EXPECT_GT(r.audioPackets, c.frames);  // 48 kHz AAC: about 47 frames a second
   }
+}
+
+// A SegmentBase file is fetched in the pieces its index lists, not whole;
+// a period with a presentation time offset starts its timeline there.
+TEST_F(AdaptiveSourceTest, DashIndexAndOffsetChooseWhatIsFetched) {
+  writePeriods();
+  {
+    std::lock_guard lock(logMutex_);
+    log_.clear();
+  }
+  for (const char* path : {"/sidx/manifest.mpd", "/periods/manifest.mpd"}) {
+    tv::AdaptiveSource source = open(path, tv::ManifestKind::Dash);
+    ASSERT_TRUE(source.stream) << path << ": " << tv::describe(source.failure);
+    readAll(*source.stream);
+    EXPECT_EQ(source.stream->error().fault, tv::StreamFault::None) << path;
+  }
+  std::lock_guard lock(logMutex_);
+  EXPECT_GE(std::count(log_.begin(), log_.end(), "/sidx/video.mp4"), 8) << "not fetched in its 8 pieces";
+  for (const char* file :
+       {"/dashb/chunk-stream0-00001.m4s", "/dashb/chunk-stream0-00002.m4s", "/dashb/chunk-stream1-00002.m4s"})
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), file), 0) << file << ": before the offset";
+  for (const char* file :
+       {"/dashb/chunk-stream0-00003.m4s", "/dashb/chunk-stream0-00008.m4s", "/dashb/chunk-stream1-00003.m4s"})
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), file), 1) << file;
 }
 
 // The variant is the smallest at or above the picture's height, else the tallest.
@@ -215,7 +286,7 @@ TEST_F(AdaptiveSourceTest, SteppingUpFollowsThePictureHeight) {
   height_->store(700);
   for (int i = 0; i < 100 && tallerSegments() < 3; ++i) bytes += readAll(*source.stream, 20000);
   EXPECT_GE(tallerSegments(), 3);
-  EXPECT_EQ(source.stream->error(), "");
+  EXPECT_EQ(source.stream->error().fault, tv::StreamFault::None);
   // 25 pictures a second throughout: none lost at the switch.
   const Remuxed r = demux(bytes, scratch("step"));
   EXPECT_GE(r.videoPackets, int(r.videoSeconds * 25) - 2) << "over " << r.videoSeconds << " s";
@@ -252,7 +323,7 @@ TEST_F(AdaptiveSourceTest, OnDemandHasALengthAndStartsWhereAsked) {
       log_.clear();
     }
     tv::OpenedStream manifest = opener_.open(url(c.path), cancel_);
-    ASSERT_TRUE(manifest.stream) << manifest.error;
+    ASSERT_TRUE(manifest.stream) << tv::describe(tv::openFailure(manifest.error));
     tv::AdaptiveSource source =
         tv::openAdaptive(c.kind, std::move(manifest.stream), opener_, cancel_, height_, c.askMs);
     ASSERT_TRUE(source.stream) << tv::describe(source.failure);
@@ -268,6 +339,34 @@ TEST_F(AdaptiveSourceTest, OnDemandHasALengthAndStartsWhereAsked) {
     const Remuxed r = demux(readAll(*source.stream), scratch("start"));
     EXPECT_NEAR(r.videoPackets, double(c.lengthMs - c.startMs) / 40.0, 2.0);
   }
+}
+
+// A segment that comes far too slowly is ended, and the lower variant plays
+// on at once instead of the picture waiting a minute for it.
+TEST_F(AdaptiveSourceTest, SlowSegmentIsEndedForTheLowerVariant) {
+  std::string media = readFile(root_ / "master/v1/index.m3u8");
+  for (int n = 0; n < 90; ++n) {
+    const std::string name = "\nseg" + std::to_string(n) + ".ts\n";
+    const std::size_t at = media.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    media.replace(at, name.size(), n == 3 ? "\n/slow/seg3.ts\n" : "\n../master/v1/seg" + std::to_string(n) + ".ts\n");
+  }
+  write("/slowvar/v1.m3u8", media);
+  write("/slowvar/master.m3u8",
+        "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=165000,RESOLUTION=320x180\n../master/v0/index.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=660000,RESOLUTION=640x360\nv1.m3u8\n");
+  tv::AdaptiveSource source = open("/slowvar/master.m3u8", tv::ManifestKind::Hls, 337);
+  ASSERT_TRUE(source.stream) << tv::describe(source.failure);
+  const auto began = std::chrono::steady_clock::now();
+  while (!requested("/master/v0/seg5.ts") && std::chrono::steady_clock::now() - began < std::chrono::seconds(30))
+    readAll(*source.stream, 4096);
+  EXPECT_TRUE(requested("/master/v1/seg2.ts")) << "the 360p variant did not play first";
+  EXPECT_TRUE(requested("/master/v0/seg5.ts")) << "the lower variant did not play on";
+  EXPECT_FALSE(requested("/master/v1/seg5.ts")) << "the slow variant was kept";
+  EXPECT_EQ(source.stream->error().fault, tv::StreamFault::None);
+  source.stream.reset();
+  for (int i = 0; i < 100 && !slowCut_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(slowCut_) << "the slow segment was not ended";
 }
 
 // A server that sends 90 s at once is handed on no further ahead of the
