@@ -71,7 +71,7 @@ void PlayerComponent::toEngine(std::function<void()> task) {
 }
 
 PlayerComponent::~PlayerComponent() {
-  latestTicket_ = 0;                           // whatever is still queued is stale
+  latestInput_ = 0;                            // whatever is still queued is stale
   cancel_->cancel();                           // and a network wait or a playlist being read ends
   network_.reset();                            // joins; its last hand-over to libvlc is queued by now
   worker_->post([this] { engine_.reset(); });  // a no-op when it never started
@@ -95,11 +95,11 @@ void PlayerComponent::setURL(const std::string& url, AddressOrigin origin) {
   rearm();
 }
 
-void PlayerComponent::report(std::uint64_t ticket, std::function<void()> call) {
+void PlayerComponent::report(std::uint64_t input, std::function<void()> call) {
   QMetaObject::invokeMethod(
       this,
-      [this, ticket, call = std::move(call)] {
-        if (ticket != ticket_) return;
+      [this, input, call = std::move(call)] {
+        if (input != input_) return;
         call();
         rearm();
       },
@@ -108,11 +108,11 @@ void PlayerComponent::report(std::uint64_t ticket, std::function<void()> call) {
 
 // Queued after the stop of the old input: libvlc takes the stream once that input is gone.
 void PlayerComponent::playOnEngine(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel,
-                                   std::string demux, std::string avformat, std::uint64_t ticket) {
+                                   std::string demux, std::string avformat, std::uint64_t input) {
   auto held = std::make_shared<std::unique_ptr<RemoteStream>>(std::move(stream));
   worker_->post(
-      [this, held, cancel = std::move(cancel), demux = std::move(demux), avformat = std::move(avformat), ticket] {
-        if (ticket == latestTicket_) engine_->playStream(std::move(*held), cancel, demux, avformat, ticket);
+      [this, held, cancel = std::move(cancel), demux = std::move(demux), avformat = std::move(avformat), input] {
+        if (input == latestInput_) engine_->playStream(std::move(*held), cancel, demux, avformat, input);
       });
 }
 
@@ -122,75 +122,96 @@ void PlayerComponent::playOnEngine(std::unique_ptr<RemoteStream> stream, std::sh
 // rest is refused.
 void PlayerComponent::openInput(const std::string& address, std::uint64_t ticket, bool fromPlaylist) {
   ticket_ = ticket;
-  latestTicket_ = ticket;
+  const std::uint64_t input = ++input_;
+  latestInput_ = input;
+  onDemand_.reset();
   cancel_->cancel();  // the old input's network waits end
   cancel_ = std::make_shared<Cancellation>();
-  if (freshAddress_) frames_.reset(ticket);
+  if (freshAddress_) frames_.reset(input);
   const bool typed = !fromPlaylist && origin_ == AddressOrigin::Typed;
   StreamAddress route = typed ? routeTypedAddress(address) : vetServerAddress(address);
   if (route.route == StreamRoute::Refused) {
-    toEngine([this, ticket] {
-      if (ticket == latestTicket_) engine_->stop();
+    toEngine([this, input] {
+      if (input == latestInput_) engine_->stop();
     });
     const Failure refused{refusalCause(route.refusal)};
-    return report(ticket, [this, ticket, refused] { session_.onError(ticket, refused); });
+    return report(input, [this, refused] { session_.onError(ticket_, refused); });
   }
   // The address goes on as it stands: making it valid on the wire is the
   // workers' job (a name of megabytes would hold up the UI thread).
   const bool byPlayer = route.route == StreamRoute::Player;
-  toEngine([this, ticket, byPlayer, demux = std::string(route.demux),
-            address = byPlayer ? std::move(route.address) : std::string()] {
-    if (ticket != latestTicket_) return;  // a newer request already replaced it
-    engine_->stop();
-    frames_.accept(ticket);
-    // An mms:// stream is ASF; no other reader may look at its bytes.
-    if (byPlayer) engine_->play(wireUrl(address), ticket, demux);
-  });
+  toEngine(
+      [this, input, byPlayer, demux = std::string(route.demux), address = byPlayer ? route.address : std::string()] {
+        if (input != latestInput_) return;  // a newer request already replaced it
+        engine_->stop();
+        frames_.accept(input);
+        // An mms:// stream is ASF; no other reader may look at its bytes.
+        if (byPlayer) engine_->play(wireUrl(address), input, demux);
+      });
   if (byPlayer) return;
-  network_->post([this, address = std::move(route.address), ticket, cancel = cancel_] {
-    if (ticket != latestTicket_) return;
-    OpenedAddress opened = openAddress(wireUrl(address), *options_.streams, cancel);
-    if (ticket != latestTicket_) return;
-    switch (opened.kind) {
-      case OpenedAddress::Kind::Media: {
-        // A body of announced length is a clip; one sent until the connection
-        // closes, or chunked, is a live stream.
-        const bool known = opened.stream->size().has_value();
-        report(ticket, [this, ticket, known] { session_.onBodyLength(ticket, known); });
-        // A station's titles come between blocks of its sound: taken out here, shown in the status.
-        if (opened.stream->icyMetaInterval())
-          opened.stream = openRadio(std::move(opened.stream), [this, ticket](const std::string& title) {
-            report(ticket, [this, title] { showStationTitle(title); });
-          });
-        playOnEngine(std::move(opened.stream), cancel, std::move(opened.demux), std::move(opened.avformat), ticket);
-        break;
-      }
-      case OpenedAddress::Kind::Manifest: {
-        // HLS and DASH reach libvlc as one MPEG-TS stream: it never sees a manifest.
-        AdaptiveSource source =
-            openAdaptive(opened.manifest, std::move(opened.stream), *options_.streams, cancel, pictureHeight_);
-        if (ticket != latestTicket_) return;
-        if (!source.stream) {
-          report(ticket, [this, ticket, failure = source.failure] { session_.onError(ticket, failure); });
-          break;
-        }
-        report(ticket, [this, ticket] { session_.onBodyLength(ticket, false); });
-        playOnEngine(std::move(source.stream), cancel, "ts", {}, ticket);
-        break;
-      }
-      case OpenedAddress::Kind::Entries:
-        report(ticket, [this, ticket, entries = std::move(opened.entries)] { takeEntries(ticket, entries); });
-        break;
-      case OpenedAddress::Kind::Failed:
-        report(ticket, [this, ticket, failure = openFailure(opened)] { session_.onError(ticket, failure); });
-        break;
-    }
+  inputAddress_ = route.address;
+  network_->post([this, address = std::move(route.address), input, cancel = cancel_] {
+    if (input == latestInput_) fetchAndPlay(address, input, cancel, 0);
   });
+}
+
+void PlayerComponent::fetchAndPlay(const std::string& address, std::uint64_t input,
+                                   const std::shared_ptr<Cancellation>& cancel, std::int64_t startMs) {
+  OpenedAddress opened = openAddress(wireUrl(address), *options_.streams, cancel);
+  if (input != latestInput_) return;
+  switch (opened.kind) {
+    case OpenedAddress::Kind::Media: {
+      // A body of announced length is a clip; one sent until the connection
+      // closes, or chunked, is a live stream.
+      const bool known = opened.stream->size().has_value();
+      report(input, [this, known] { session_.onBodyLength(ticket_, known); });
+      // A station's titles come between blocks of its sound: taken out here, shown in the status.
+      if (opened.stream->icyMetaInterval())
+        opened.stream = openRadio(std::move(opened.stream), [this, input](const std::string& title) {
+          report(input, [this, title] { showStationTitle(title); });
+        });
+      playOnEngine(std::move(opened.stream), cancel, std::move(opened.demux), std::move(opened.avformat), input);
+      break;
+    }
+    case OpenedAddress::Kind::Manifest: {
+      // HLS and DASH reach libvlc as one MPEG-TS stream: it never sees a manifest.
+      AdaptiveSource source =
+          openAdaptive(opened.manifest, std::move(opened.stream), *options_.streams, cancel, pictureHeight_, startMs);
+      if (input != latestInput_) return;
+      if (!source.stream) {
+        report(input, [this, failure = source.failure] { session_.onError(ticket_, failure); });
+        break;
+      }
+      report(input, [this, length = source.lengthMs, start = source.startMs, seekable = source.seekable] {
+        takeLength(length, start, seekable);
+      });
+      playOnEngine(std::move(source.stream), cancel, "ts", {}, input);
+      break;
+    }
+    case OpenedAddress::Kind::Entries:
+      report(input, [this, entries = std::move(opened.entries)] { takeEntries(entries); });
+      break;
+    case OpenedAddress::Kind::Failed:
+      report(input, [this, failure = openFailure(opened)] { session_.onError(ticket_, failure); });
+      break;
+  }
+}
+
+// An adaptive stream on demand has a length, and its end is the end; a
+// position bar where the source can open a place inside it. A live one has
+// neither, and its end is a drop.
+void PlayerComponent::takeLength(std::int64_t lengthMs, std::int64_t startMs, bool seekable) {
+  session_.onBodyLength(ticket_, lengthMs > 0);
+  if (lengthMs <= 0) return onDemand_.reset();
+  onDemand_ = OnDemand{lengthMs, startMs};
+  session_.onLength(ticket_, lengthMs);
+  session_.onSeekable(ticket_, seekable);
+  session_.onTime(ticket_, startMs);
 }
 
 // A playlist's entries, each vetted by the trust rule: a refused one carries
 // its cause and is passed over, never opened.
-void PlayerComponent::takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses) {
+void PlayerComponent::takeEntries(const std::vector<std::string>& addresses) {
   std::vector<SessionEntry> entries;
   entries.reserve(addresses.size());
   for (const std::string& address : addresses) {
@@ -200,16 +221,16 @@ void PlayerComponent::takeEntries(std::uint64_t ticket, const std::vector<std::s
     else
       entries.push_back({vetted.address});
   }
-  session_.onEntries(ticket, entries);
+  session_.onEntries(ticket_, entries);
 }
 
 void PlayerComponent::setPictureHeight(int devicePixels) { pictureHeight_->store(std::max(0, devicePixels)); }
 
 void PlayerComponent::stopInput() {
-  latestTicket_ = 0;
+  latestInput_ = 0;
   cancel_->cancel();
   toEngine([this] {
-    if (latestTicket_ == 0) engine_->stop();
+    if (latestInput_ == 0) engine_->stop();
   });
 }
 
@@ -228,42 +249,45 @@ void PlayerComponent::showStatus(const SessionStatus& status) {
   emit statusChanged();
 }
 
+// libvlc's clock starts again with each input the player restarts on its
+// own (a seek in an adaptive stream on demand), and its length and
+// seekability of that stream say nothing: the source's stand.
 void PlayerComponent::onEvent(const EngineEvent& e) {
-  if (e.ticket != ticket_) return;
+  if (e.ticket != input_) return;
   using K = EngineEvent::Kind;
   switch (e.kind) {
     case K::Opening:
       break;
     case K::Buffering:
-      session_.onBuffering(e.ticket, static_cast<int>(std::lround(e.percent)));
+      session_.onBuffering(ticket_, static_cast<int>(std::lround(e.percent)));
       break;
     case K::Playing:
-      session_.onPlaying(e.ticket);
+      session_.onPlaying(ticket_);
       break;
     case K::Paused:
-      session_.onPaused(e.ticket);
+      session_.onPaused(ticket_);
       break;
     case K::TimeChanged:
-      session_.onTime(e.ticket, e.ms);
+      session_.onTime(ticket_, onDemand_ ? onDemand_->baseMs + e.ms : e.ms);
       if (hasPositionBar()) emit repaintNeeded();
       break;
     case K::LengthChanged:
-      session_.onLength(e.ticket, e.ms);
+      if (!onDemand_) session_.onLength(ticket_, e.ms);
       break;
     case K::SeekableChanged:
-      session_.onSeekable(e.ticket, e.flag);
+      if (!onDemand_) session_.onSeekable(ticket_, e.flag);
       break;
     case K::EndReached:
       onEnded(e.ticket);
       break;
     case K::Error:
-      session_.onError(e.ticket, e.failure);
+      session_.onError(ticket_, e.failure);
       break;
     case K::Notice:
-      session_.onNotice(e.ticket, e.failure);
+      session_.onNotice(ticket_, e.failure);
       break;
     case K::NoSound:
-      session_.onNotice(e.ticket, {Cause::NoSound});
+      session_.onNotice(ticket_, {Cause::NoSound});
       toEngine([this] { engine_->dropSound(); });
       break;
   }
@@ -272,21 +296,21 @@ void PlayerComponent::onEvent(const EngineEvent& e) {
 
 // An input that ends may have been a playlist that libvlc read: its entries,
 // fetched on the worker (never from inside libvlc's callback), take its place.
-void PlayerComponent::onEnded(std::uint64_t ticket) {
-  toEngine([this, ticket] {
-    if (ticket != latestTicket_) return;
+void PlayerComponent::onEnded(std::uint64_t input) {
+  toEngine([this, input] {
+    if (input != latestInput_) return;
     std::vector<std::string> items = engine_->subItems();
-    report(ticket, [this, ticket, items = std::move(items)] {
+    report(input, [this, items = std::move(items)] {
       if (items.empty())
-        session_.onEnded(ticket);
+        session_.onEnded(ticket_);
       else
-        takeEntries(ticket, items);
+        takeEntries(items);
     });
   });
 }
 
 void PlayerComponent::onFrame() {
-  if (frames_.shownTicket() == ticket_) {
+  if (frames_.shownTicket() == input_) {
     learnPictureSize();
     session_.onFrame(ticket_);
     rearm();
@@ -301,14 +325,14 @@ void PlayerComponent::learnPictureSize() {
   const std::uint64_t geometry = frames_.geometry();
   if ((pictureSize_.isValid() && geometry == sizeGeometry_) || sizeAsked_) return;
   sizeAsked_ = true;
-  const std::uint64_t ticket = ticket_;
-  toEngine([this, ticket, geometry] {
-    const auto [w, h] = ticket == latestTicket_ ? engine_->pictureSize() : std::pair<unsigned, unsigned>{};
+  const std::uint64_t input = input_;
+  toEngine([this, input, geometry] {
+    const auto [w, h] = input == latestInput_ ? engine_->pictureSize() : std::pair<unsigned, unsigned>{};
     QMetaObject::invokeMethod(
         this,
-        [this, ticket, geometry, w = w, h = h] {
+        [this, input, geometry, w = w, h = h] {
           sizeAsked_ = false;
-          if (ticket != ticket_ || w == 0 || h == 0) return;
+          if (input != input_ || w == 0 || h == 0) return;
           const QSize size(static_cast<int>(w), static_cast<int>(h));
           sizeGeometry_ = geometry;
           if (size == pictureSize_) return;
@@ -409,7 +433,7 @@ void PlayerComponent::pause() {
 // The picture goes with the stream: a stopped player shows black, not its
 // last frame, and no frame still on its way from the old input is shown.
 void PlayerComponent::stop() {
-  frames_.reset(ticket_ + 1);
+  frames_.reset(input_ + 1);
   session_.stop();
   rearm();
 }
@@ -423,7 +447,34 @@ void PlayerComponent::setMuted(bool muted) {
 void PlayerComponent::seek(double fraction) {
   if (!hasPositionBar()) return;
   fraction = std::clamp(fraction, 0.0, 1.0);
+  if (onDemand_) return restartAt(std::llround(fraction * double(onDemand_->lengthMs)));
   toEngine([this, f = float(fraction)] { engine_->seek(f); });
+}
+
+// libvlc cannot move in the remuxed stream (it learns no length from it and
+// reads it straight through): the source is opened again at the place and
+// libvlc given a new input on it. The old input stops at once; its last
+// picture stays until the new one's first, and whatever it still reports is
+// stale. The bar shows the place at once.
+void PlayerComponent::restartAt(std::int64_t ms) {
+  const State s = state();
+  if (s != State::Playing && s != State::Paused && s != State::Buffering) return;
+  const std::uint64_t input = ++input_;
+  latestInput_ = input;
+  cancel_->cancel();
+  cancel_ = std::make_shared<Cancellation>();
+  onDemand_->baseMs = ms;
+  session_.onTime(ticket_, ms);
+  toEngine([this, input] {
+    if (input != latestInput_) return;
+    engine_->stop();
+    frames_.accept(input);
+  });
+  network_->post([this, address = inputAddress_, input, cancel = cancel_, ms] {
+    if (input == latestInput_) fetchAndPlay(address, input, cancel, ms);
+  });
+  emit repaintNeeded();
+  rearm();
 }
 
 void PlayerComponent::askEngineVolume(std::function<void(int)> answer) {

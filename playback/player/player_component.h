@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,13 +119,19 @@ class PlayerComponent : public QObject, public MediaPlayer, public Player, priva
 
   void toEngine(std::function<void()> task);
   void onEvent(const EngineEvent& event);
-  void onEnded(std::uint64_t ticket);
-  // Hands the worker's findings about input `ticket` to the session, on the UI thread.
-  void report(std::uint64_t ticket, std::function<void()> call);
+  void onEnded(std::uint64_t input);
+  // Hands the workers' findings about libvlc input `input` to the session, on the UI thread.
+  void report(std::uint64_t input, std::function<void()> call);
+  // On the network worker: opens a server's address and hands what it is to
+  // libvlc as `input` (an adaptive stream on demand from `startMs` on).
+  void fetchAndPlay(const std::string& address, std::uint64_t input, const std::shared_ptr<Cancellation>& cancel,
+                    std::int64_t startMs);
   // Hands an opened stream to libvlc's worker (from the network worker).
   void playOnEngine(std::unique_ptr<RemoteStream> stream, std::shared_ptr<Cancellation> cancel, std::string demux,
-                    std::string avformat, std::uint64_t ticket);
-  void takeEntries(std::uint64_t ticket, const std::vector<std::string>& addresses);
+                    std::string avformat, std::uint64_t input);
+  void takeEntries(const std::vector<std::string>& addresses);
+  void takeLength(std::int64_t lengthMs, std::int64_t startMs, bool seekable);
+  void restartAt(std::int64_t ms);
   void onFrame();
   void learnPictureSize();
   // The shape to show `frame` in: the picture's size once libvlc knows it.
@@ -141,16 +148,27 @@ class PlayerComponent : public QObject, public MediaPlayer, public Player, priva
   PlaybackSession session_;
   PlayerListeners listeners_;
   FrameBuffer frames_;
-  std::unique_ptr<VlcEngine> engine_;           // lives and dies on the worker
-  bool engineStarted_ = false;                  // its creation has been posted
-  std::shared_ptr<Cancellation> cancel_;        // ends the current input's network waits and playlist reading
-  std::unique_ptr<SerialWorker> worker_;        // libvlc's; declared last among the libvlc side: destroyed first
-  std::unique_ptr<SerialWorker> network_;       // opens addresses; hands what plays to worker_
-  std::atomic<std::uint64_t> latestTicket_{0};  // the input the worker is to open; 0: none
+  std::unique_ptr<VlcEngine> engine_;          // lives and dies on the worker
+  bool engineStarted_ = false;                 // its creation has been posted
+  std::shared_ptr<Cancellation> cancel_;       // ends the current input's network waits and playlist reading
+  std::unique_ptr<SerialWorker> worker_;       // libvlc's; declared last among the libvlc side: destroyed first
+  std::unique_ptr<SerialWorker> network_;      // opens addresses; hands what plays to worker_
+  std::atomic<std::uint64_t> latestInput_{0};  // the libvlc input the workers are to open; 0: none
   std::atomic<bool> framePending_{false};
   std::shared_ptr<std::atomic<int>> pictureHeight_ = std::make_shared<std::atomic<int>>(0);
 
-  std::uint64_t ticket_ = 0;                      // the input open now, as the session numbered it
+  std::uint64_t ticket_ = 0;  // the input open now, as the session numbered it
+  // The libvlc inputs, numbered here: one for each of the session's inputs,
+  // and one more for each restart at a seek. Their events, frames and the
+  // workers' findings carry it.
+  std::uint64_t input_ = 0;
+  std::string inputAddress_;  // the session's input as routed: opened again at a seek
+  // An adaptive stream on demand: the player restarts it at each seek.
+  struct OnDemand {
+    std::int64_t lengthMs = 0;
+    std::int64_t baseMs = 0;  // where in it the libvlc input now playing began
+  };
+  std::optional<OnDemand> onDemand_;
   AddressOrigin origin_ = AddressOrigin::Server;  // of the address given to setURL
   bool freshAddress_ = false;                     // the next input opened is a new address: its frames start afresh
   QSize pictureSize_;                             // as libvlc reports it; empty until it knows

@@ -39,6 +39,7 @@ constexpr std::int64_t kJumpSeconds = 10;
 // After a segment came too slowly to play, the variants above stay out of
 // reach this long: one quick fetch of a small segment must not lead back up.
 constexpr std::chrono::seconds kStepDownHold{20};
+constexpr std::int64_t kStartNudgeMs = 100;
 
 std::int64_t bitrateOf(const AVStream* st) {
   const AVDictionaryEntry* e = av_dict_get(st->metadata, "variant_bitrate", nullptr, 0);
@@ -63,7 +64,7 @@ class RemuxStream : public RemoteStream {
     av_packet_free(&packet_);
   }
 
-  Failure open(std::unique_ptr<RemoteStream> manifest, ManifestKind kind) {
+  Failure open(std::unique_ptr<RemoteStream> manifest, ManifestKind kind, std::int64_t startMs) {
     std::string url = address_;
     if (kind == ManifestKind::Dash) {
       // The MPD becomes HLS playlists of our own making, read by the same segment reader.
@@ -98,6 +99,10 @@ class RemuxStream : public RemoteStream {
       in_ = nullptr;  // freed by the library
       return failureOr(Cause::BadPlaylist);
     }
+    // The segment reader gives a length only to a complete playlist (ENDLIST):
+    // the sum of its segments' durations. A live one has none.
+    if (in_->duration != AV_NOPTS_VALUE && in_->duration > 0) lengthMs_ = in_->duration / 1000;
+    seekable_ = lengthMs_ > 0 && kind == ManifestKind::Hls && !fragmentedMp4();
     collectVariants();
     if (!videos_.empty()) current_ = pick();
     io_->judgeSegments([this](const SegmentProgress& p) { return stepDownIfLate(p); });
@@ -109,8 +114,17 @@ class RemuxStream : public RemoteStream {
     in_->max_analyze_duration = kAnalyzeMicroseconds;
     if (avformat_find_stream_info(in_, nullptr) < 0) return failureOr(Cause::Unsupported);
     if (!openOutput()) return {Cause::CannotOpen};
+    if (startMs > 0 && seekable_ && !startAt(startMs)) return failureOr(Cause::CannotOpen);
+    // The first packet tells where the media begins (the key frame a start
+    // inside the length lands on).
+    while (firstUs_ == AV_NOPTS_VALUE && !eof_) pump();
+    if (firstUs_ == AV_NOPTS_VALUE && error_) return failureOr(Cause::CannotOpen);
     return {};
   }
+
+  std::int64_t lengthMs() const { return lengthMs_; }
+  bool seekable() const { return seekable_; }
+  std::int64_t startMs() const { return firstUs_ == AV_NOPTS_VALUE ? 0 : std::max<std::int64_t>(0, firstUs_ / 1000); }
 
   const std::string& address() const override { return address_; }
   std::optional<std::uint64_t> size() const override { return std::nullopt; }
@@ -190,6 +204,34 @@ class RemuxStream : public RemoteStream {
     const int chosen = chooseRendition(renditions, desktopLanguage(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                                                                    std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     return chosen < 0 ? -1 : indexes[std::size_t(chosen)];
+  }
+
+  // The segment reader cannot move in fragmented MP4 (CMAF, and every DASH
+  // stream here): the MP4 reader under it keeps the old fragment's sample
+  // positions, and the move ends the stream. Its segments show by the ISO
+  // brand the MP4 reader puts among the streams' tags.
+  bool fragmentedMp4() const {
+    for (unsigned i = 0; i < in_->nb_streams; ++i)
+      if (av_dict_get(in_->streams[i]->metadata, "major_brand", nullptr, 0)) return true;
+    return false;
+  }
+
+  // Moves the segment reader to the segment that holds `ms` into the length,
+  // on the chosen video's clock (so that it starts at that video's key
+  // frame). The reader counts segments from its first packet, which may lie a
+  // frame off the stream's start: the place is taken a little into the length
+  // so that a segment's boundary is not read as the end of the one before.
+  // What the stream look read before is dropped with the move.
+  bool startAt(std::int64_t ms) {
+    const int index = videos_.empty() ? audio_ : videos_[current_];
+    if (index < 0) return false;
+    const AVStream* st = in_->streams[index];
+    const std::int64_t origin = st->start_time != AV_NOPTS_VALUE
+                                    ? av_rescale_q(st->start_time, st->time_base, {1, AV_TIME_BASE})
+                                : in_->start_time != AV_NOPTS_VALUE ? in_->start_time
+                                                                    : 0;
+    const std::int64_t ts = av_rescale_q(origin + (ms + kStartNudgeMs) * 1000, {1, AV_TIME_BASE}, st->time_base);
+    return avformat_seek_file(in_, index, INT64_MIN, ts, ts, 0) >= 0;
   }
 
   std::size_t pick() const { return chooseVariant(variants_, height_ ? height_->load() : 0, io_->throughput()); }
@@ -305,6 +347,9 @@ class RemuxStream : public RemoteStream {
       finishSwitch();
     const int output = input >= 0 && std::size_t(input) < outIndex_.size() ? outIndex_[std::size_t(input)] : -1;
     if (output < 0) return av_packet_unref(packet_);
+    if (firstUs_ == AV_NOPTS_VALUE && packet_->dts != AV_NOPTS_VALUE)
+      firstUs_ = av_rescale_q(packet_->dts, in_->streams[input]->time_base, {1, AV_TIME_BASE}) -
+                 (in_->start_time == AV_NOPTS_VALUE ? 0 : in_->start_time);
     AVStream* to = out_->streams[output];
     av_packet_rescale_ts(packet_, in_->streams[input]->time_base, to->time_base);
     continuous(output, to->time_base);
@@ -367,7 +412,10 @@ class RemuxStream : public RemoteStream {
   std::vector<Variant> variants_;
   std::vector<Variant> declared_;  // by the master playlist, in its order
   int audio_ = -1;
-  std::size_t current_ = 0;  // into videos_
+  std::int64_t lengthMs_ = 0;              // on demand; 0: live
+  bool seekable_ = false;                  // a place inside the length can be opened
+  std::int64_t firstUs_ = AV_NOPTS_VALUE;  // the first packet handed on, from the media's start
+  std::size_t current_ = 0;                // into videos_
   int switchingTo_ = -1;
   int videoOut_ = -1;
   std::vector<int> outIndex_;  // input stream → output stream, -1: not passed on
@@ -393,16 +441,18 @@ class RemuxStream : public RemoteStream {
 
 AdaptiveSource openAdaptive(ManifestKind kind, std::unique_ptr<RemoteStream> manifest, StreamOpener& opener,
                             const std::shared_ptr<Cancellation>& cancel,
-                            std::shared_ptr<const std::atomic<int>> pictureHeight) {
+                            std::shared_ptr<const std::atomic<int>> pictureHeight, std::int64_t startMs) {
   // The library's log is for its developers; what fails reaches the status as a cause.
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
   const std::string address = manifest->address();
   auto stream =
       std::make_unique<RemuxStream>(std::make_unique<VettedIo>(opener, cancel), address, std::move(pictureHeight));
-  const Failure failure = stream->open(std::move(manifest), kind);
+  const Failure failure = stream->open(std::move(manifest), kind, startMs);
   if (failure.cause != Cause::None) return {nullptr, failure};
-  return {std::move(stream), {}};
+  const std::int64_t length = stream->lengthMs(), start = stream->startMs();
+  const bool seekable = stream->seekable();
+  return {std::move(stream), {}, length, start, seekable};
 }
 
 }  // namespace tv

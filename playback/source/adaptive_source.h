@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "playback/playlist/manifest_sniff.h"
@@ -23,14 +24,26 @@ namespace tv {
 struct AdaptiveSource {
   std::unique_ptr<RemoteStream> stream;  // MPEG-TS, when it opened
   Failure failure;                       // or why not
+  // On demand (the playlist is complete): its length, the sum of its
+  // segments' durations; 0 for a live stream.
+  std::int64_t lengthMs = 0;
+  // Where in that length the stream's first media lies: the start of the
+  // segment that holds the place asked for; 0 from the start.
+  std::int64_t startMs = 0;
+  // A place inside the length can be opened: MPEG-TS and packed-audio
+  // segments, not fragmented MP4 (which then plays through from the start).
+  bool seekable = false;
 };
 
 // Reads the manifest in `manifest` (its body, nothing consumed) at its
 // address and opens the variant that fits `pictureHeight` (device pixels,
-// read again while it plays; 0 when not known). Blocks until the first
-// segments are in or it failed; returns at once after `cancel` fires.
+// read again while it plays; 0 when not known). A seekable stream on demand
+// starts at `startMs` into its length (a live one at its live edge, whatever
+// is asked).
+// Blocks until the first segments are in or it failed; returns at once after
+// `cancel` fires.
 AdaptiveSource openAdaptive(ManifestKind kind, std::unique_ptr<RemoteStream> manifest, StreamOpener& opener,
                             const std::shared_ptr<Cancellation>& cancel,
-                            std::shared_ptr<const std::atomic<int>> pictureHeight);
+                            std::shared_ptr<const std::atomic<int>> pictureHeight, std::int64_t startMs = 0);
 
 }  // namespace tv

@@ -30,11 +30,11 @@ const SourceModule* sourceModule() {
 
 AdaptiveSource openAdaptive(ManifestKind kind, std::unique_ptr<RemoteStream> manifest, StreamOpener& opener,
                             const std::shared_ptr<Cancellation>& cancel,
-                            std::shared_ptr<const std::atomic<int>> pictureHeight) {
+                            std::shared_ptr<const std::atomic<int>> pictureHeight, std::int64_t startMs) {
   const SourceModule* module = sourceModule();
   // Asking again does not retry: the message said why once.
   if (!module) return {nullptr, {Cause::NoEngine}};
-  return module->openAdaptive(kind, std::move(manifest), opener, cancel, std::move(pictureHeight));
+  return module->openAdaptive(kind, std::move(manifest), opener, cancel, std::move(pictureHeight), startMs);
 }
 
 }  // namespace tv

@@ -15,7 +15,7 @@ struct SourceModule {
   // openAdaptive, as adaptive_source.h has it.
   AdaptiveSource (*openAdaptive)(ManifestKind kind, std::unique_ptr<RemoteStream> manifest, StreamOpener& opener,
                                  const std::shared_ptr<Cancellation>& cancel,
-                                 std::shared_ptr<const std::atomic<int>> pictureHeight);
+                                 std::shared_ptr<const std::atomic<int>> pictureHeight, std::int64_t startMs);
 };
 
 extern "C" {

@@ -4,9 +4,11 @@
 # HLS and DASH channels through the real program: each published form shows
 # its own colour; a master playlist plays the variant that fits the picture
 # (360p green in the window, 720p blue in full screen); the start-up channel
-# is live, and its playlist is fetched again as the window slides on. A radio
-# station shows black, not the last channel's picture, and its title. Without
-# the module that reads them, adaptive channels say so.
+# is live, and its playlist is fetched again as the window slides on, with no
+# position bar. A stream on demand has one, and a click on it moves the
+# picture on to that place. A radio station shows black, not the last
+# channel's picture, and its title. Without the module that reads them,
+# adaptive channels say so.
 source "$(dirname "$0")/lib.sh"
 
 adaptive_www tesmo/norvelasx
@@ -20,7 +22,8 @@ rows="0|master|/master/live-master.m3u8|008000
 3|range|/range/index.m3u8|00ffff
 4|audio|/audio/master.m3u8|ffffff
 5|dash|/dash/manifest.mpd|ffa500
-6|radio|/radio/station.mp3|000000"
+6|radio|/radio/station.mp3|000000
+7|vod|/vod/index.m3u8|ff0000"
 : >"$WWW/tesmo/list.txt"
 while IFS='|' read -r _ name path _; do
   asx "$name" "$path"
@@ -32,8 +35,38 @@ log_player
 start_telvane
 colour_is() { shot >/dev/null; near "$(pixel 270 200)" "$1" 60; }
 reloads() { grep -c 'GET /live/live.m3u8' "$TMP/server.log" || true; }
+# position_bar: "LEFT RIGHT Y", the strip's position bar in window pixels (its
+# groove, along the strip's middle, in the track's or the fill's colour); fails without one.
+position_bar() {
+  shot >/dev/null
+  geometry
+  local y=$((WindowsMediaPlayer1_T + WindowsMediaPlayer1_H - 12))
+  convert "$TMP/last.png" -crop "${WindowsMediaPlayer1_W}x1+$((WX + WindowsMediaPlayer1_L))+$((WY + y))" -depth 8 txt:- |
+    python3 -c '
+import re, sys
+left, y = int(sys.argv[1]), int(sys.argv[2])
+xs = []
+for line in sys.stdin:
+    m = re.match(r"(\d+),0: .*#([0-9A-Fa-f]{6})", line)
+    if not m:
+        continue
+    r, g, b = (int(m.group(2)[i:i + 2], 16) for i in (0, 2, 4))
+    if max(abs(r - 0x0b), abs(g - 0x16), abs(b - 0x2c)) < 12 or max(abs(r - 0x5c), abs(g - 0xa8), abs(b - 0xff)) < 12:
+        xs.append(int(m.group(1)))
+if len(xs) < 40:
+    sys.exit(1)
+print(left + min(xs), left + max(xs), y)
+' "$WindowsMediaPlayer1_L" "$y"
+}
+# filled_to FRACTION: the bar's fill reaches past that fraction of it.
+filled_to() {
+  local l r y
+  read -r l r y < <(position_bar) || return 1
+  near "$(pixel $((l + (r - l) * $1 / 100)) "$y")" 5ca8ff 12
+}
 
 wait_for 30 colour_is 808080 || fail "the live start-up channel does not show (pixel $(pixel 270 200))"
+! position_bar >/dev/null || fail "the live channel shows a position bar"
 first=$(reloads)
 wait_for 20 sh -c "[ \$(grep -c 'GET /live/live.m3u8' '$TMP/server.log') -ge $((first + 3)) ]" ||
   fail "the live playlist was not fetched again ($(reloads) times)"
@@ -51,6 +84,16 @@ while IFS='|' read -r row name path want; do
       fail "radio: the status does not show the station's title"
   fi
   echo "ok: $name"
+  if [ "$name" = vod ]; then
+    bar=$(position_bar) || fail "vod: no position bar"
+    read -r l r y <<<"$bar"
+    filled_to 50 && fail "vod: the position bar is past half-way before the click"
+    click_at $((l + (r - l) * 85 / 100)) "$y"
+    # 85 % of 50 s is 42.5 s: past the turn from red to blue at 40 s.
+    wait_for 20 colour_is 0000ff || fail "vod: the picture did not move on to the place clicked (pixel $(pixel 270 200))"
+    filled_to 80 || fail "vod: the position bar did not move to the place clicked"
+    echo "ok: vod has a position bar, and a click on it moves the picture there"
+  fi
   if [ "$name" = master ]; then
     # The window's picture is 337 lines high: the 360p variant; the 720p one only once, to learn its streams.
     ! grep -E 'GET /master/v2/seg' "$TMP/server.log" | sed -n 2p | grep -q . ||

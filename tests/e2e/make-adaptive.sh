@@ -5,20 +5,21 @@
 # MPEG-TS and fMP4 segments, AES-128, byte ranges, a master playlist of three
 # variants each in a solid colour of its own (180p red, 360p green, 720p blue),
 # separate audio, DASH manifests (one of 1 s segments, one of whole files with a
-# segment index), and 1 s segments for a live window that
-# the fixture server slides with the clock. Every other stream has a colour of
-# its own too, so that a screenshot tells which one plays. Made once per folder.
+# segment index), a stream on demand whose colour changes along it, and 1 s
+# segments for a live window that the fixture server slides with the clock.
+# Every other stream has a colour of its own too, so that a screenshot tells
+# which one plays. Made once per folder.
 #   make-adaptive.sh OUT
 set -euo pipefail
 out=$1
-stamp=$out/.made-v5
+stamp=$out/.made-v7
 # Tests started together make it once: the others wait for the first.
 mkdir -p "$(dirname "$out")"
 exec 9>"$out.lock"
 flock 9
 [ -f "$stamp" ] && exit 0
 rm -rf "$out"
-mkdir -p "$out"/{ts,fmp4,aes,range,master,audio,dash,sidx,live,radio}
+mkdir -p "$out"/{ts,fmp4,aes,range,master,audio,dash,sidx,live,radio,vod}
 cd "$out"
 ff() { ffmpeg -loglevel error -y "$@"; }
 colour() { echo "-f lavfi -i color=c=$1:size=$2:rate=25"; }
@@ -74,6 +75,11 @@ open(f"{sys.argv[1]}/manifest.mpd", "w").write(
 PY
   ff $(colour gray 320x240) $tone -t 90 $x264 -c:a aac -f hls -hls_time 1 -hls_list_size 0 \
     -hls_segment_filename live/seg%d.ts live/all.m3u8
+  # On demand, red for 40 s and then blue for 10 s: a seek past 80 % shows
+  # blue long before playing on would.
+  ff $(colour red 320x240) $(colour blue 320x240) $tone -filter_complex \
+    "[0:v]trim=duration=40[a];[1:v]trim=duration=10,setpts=PTS-STARTPTS[b];[a][b]concat=n=2:v=1:a=0[v]" \
+    -map '[v]' -map 2:a -t 50 $x264 -c:a aac $vod -hls_segment_filename vod/seg%d.ts vod/index.m3u8
   # A station's sound, with an ID3 tag in front as stations send it.
   ff $tone -t 20 -c:a libmp3lame -b:a 64k -id3v2_version 3 -metadata title=tone radio/station.mp3
 }

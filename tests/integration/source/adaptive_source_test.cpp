@@ -292,6 +292,55 @@ TEST_F(AdaptiveSourceTest, SteppingUpFollowsThePictureHeight) {
   EXPECT_GE(r.videoPackets, int(r.videoSeconds * 25) - 2) << "over " << r.videoSeconds << " s";
 }
 
+// A complete playlist has a length, the sum of its segments, and starts where
+// it is asked to, at the start of the segment there (each begins with a key
+// frame), without fetching the segments before it; fragmented MP4 has a
+// length but plays from its start (the segment reader cannot move in it); a
+// live one has no length and starts at its live edge.
+TEST_F(AdaptiveSourceTest, OnDemandHasALengthAndStartsWhereAsked) {
+  std::string live = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n";
+  for (int n = 0; n < 8; ++n) live += "#EXTINF:1,\n../ts/seg" + std::to_string(n) + ".ts\n";
+  write("/nolist/live.m3u8", live);
+  using K = tv::ManifestKind;
+  struct Case {
+    const char* name;
+    const char* path;
+    tv::ManifestKind kind;
+    std::int64_t askMs, lengthMs, startMs;
+    bool seekable;
+    const char* skipped;  // a segment before the start, never fetched; null: none
+  };
+  for (const Case c : {Case{"from the start", "/vod/index.m3u8", K::Hls, 0, 50000, 0, true, nullptr},
+                       Case{"near the end", "/vod/index.m3u8", K::Hls, 42000, 50000, 42000, true, "/vod/seg20.ts"},
+                       Case{"inside a segment", "/vod/index.m3u8", K::Hls, 42500, 50000, 42000, true, "/vod/seg41.ts"},
+                       Case{"master", "/master/master.m3u8", K::Hls, 63000, 90000, 63000, true, "/master/v0/seg40.ts"},
+                       Case{"fmp4", "/fmp4/index.m3u8", K::Hls, 5000, 8000, 0, false, nullptr},
+                       Case{"static dash", "/dash/manifest.mpd", K::Dash, 5000, 8000, 0, false, nullptr},
+                       Case{"live", "/nolist/live.m3u8", K::Hls, 5000, 0, 0, false, nullptr}}) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard lock(logMutex_);
+      log_.clear();
+    }
+    tv::OpenedStream manifest = opener_.open(url(c.path), cancel_);
+    ASSERT_TRUE(manifest.stream) << tv::describe(tv::openFailure(manifest.error));
+    tv::AdaptiveSource source =
+        tv::openAdaptive(c.kind, std::move(manifest.stream), opener_, cancel_, height_, c.askMs);
+    ASSERT_TRUE(source.stream) << tv::describe(source.failure);
+    EXPECT_EQ(source.lengthMs, c.lengthMs);
+    EXPECT_EQ(source.seekable, c.seekable);
+    EXPECT_NEAR(double(source.startMs), double(c.startMs), 100.0);
+    if (c.skipped) {
+      EXPECT_FALSE(requested(c.skipped));
+    }
+    if (std::string(c.path) != "/vod/index.m3u8" || c.askMs == 0) continue;
+    // It plays on from there to the end: every picture after the start. (From
+    // the start, reading the whole stream would wait for the clock.)
+    const Remuxed r = demux(readAll(*source.stream), scratch("start"));
+    EXPECT_NEAR(r.videoPackets, double(c.lengthMs - c.startMs) / 40.0, 2.0);
+  }
+}
+
 // A segment that comes far too slowly is ended, and the lower variant plays
 // on at once instead of the picture waiting a minute for it.
 TEST_F(AdaptiveSourceTest, SlowSegmentIsEndedForTheLowerVariant) {
