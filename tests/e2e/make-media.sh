@@ -9,7 +9,7 @@
 set -euo pipefail
 out=$1
 adaptive=${2:-$out/adaptive}
-"$(dirname "$0")/../../demo/make-media" "$out" >/dev/null
+"$(dirname "$0")/../../demo/make-media" "$out" --no-hd >/dev/null
 if [ ! -s "$out/.e2e-kestrix" ]; then
   ffmpeg -loglevel error -y -f lavfi -i color=c=blue:size=320x240:rate=25 -t 4 -c:v libx264 -g 25 \
     -pix_fmt yuv420p -f mpegts "$out/kestrix.ts.part"
