@@ -7,7 +7,7 @@
 # a changed stream is made again; the build trees may share one folder.
 #   make-streams.sh OUT
 set -euo pipefail
-out=$1
+out=$(realpath -m "$1")
 stamp=$out/.made-$(sha1sum "$0" | cut -c1-12)
 # Tests started together make them once: the others wait for the first.
 mkdir -p "$(dirname "$out")"
