@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Telvane developers
+# shellcheck shell=bash
 # Phase times for scripts/test: each phase's wall time and the CPU time of the
 # processes it ran, so that runs on machines under different loads compare.
 #   phase NAME   ends the phase before (printing its times) and starts NAME
@@ -20,7 +21,7 @@ phase_end() {
     awk -v n="$PHASE_NAME" -v w="$now" -v w0="$PHASE_WALL" -v t=$((ticks - PHASE_TICKS)) -v hz="$PHASE_HZ" \
       'BEGIN { printf "phase %-10s %7.1f s wall %8.1f s CPU\n", n, w - w0, t / hz }' >&2
   fi
-  PHASE_NAME= PHASE_WALL=$now PHASE_TICKS=$ticks
+  PHASE_NAME='' PHASE_WALL=$now PHASE_TICKS=$ticks
 }
 
 phase() {

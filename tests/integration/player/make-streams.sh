@@ -22,7 +22,7 @@ colour() { echo "-f lavfi -i color=c=$1:size=320x240:rate=25"; }
 tone="-f lavfi -i sine=frequency=440"
 x264="-c:v libx264 -preset ultrafast -g 25"
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # options in words on purpose
 {
   ff $(colour red) $tone -t 2 -c:v wmv2 -c:a wmav2 -f asf red.wmv
   ff $(colour green) $tone -t 8 $x264 -c:a aac -f mpegts green.ts
