@@ -77,9 +77,16 @@ click_on WindowsMediaPlayer1   # the player takes the focus
 logged=$(log_lines)
 keys_in space
 wait_for 10 status_after "$logged" Paused || fail "Space did not pause"
-# Once the last picture is drawn it stands still, for ten looks in a row.
-stands() { still=$(picture); [ "$(picture)" = "$still" ]; }
-wait_for 10 stands || fail "the picture moved while paused"
+# Once the last picture is drawn it stands still, for ten looks in a row. On
+# two busy cores a picture decoded before the pause can reach the screen most
+# of a second after the status says Paused: the last one is the one that stays
+# for two seconds of looks.
+stands() {
+  still=$(picture)
+  local end=$(($(now_ms) + 2000))
+  while [ "$(now_ms)" -lt $end ]; do [ "$(picture)" = "$still" ] || return 1; done
+}
+wait_for 15 stands || fail "the picture moved while paused"
 for _ in $(seq 10); do [ "$(picture)" = "$still" ] || fail "the picture moved while paused"; done
 keys_in space
 moves 10 || fail "a second Space did not play again"

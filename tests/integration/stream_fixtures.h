@@ -22,9 +22,10 @@ inline std::string readFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-// Runs "ffmpeg -v error -y ARGS"; a failure names the command.
-inline ::testing::AssertionResult ffmpeg(const std::string& args) {
-  const std::string cmd = "ffmpeg -v error -y " + args;
+// Makes the streams of make-streams.sh in TELVANE_STREAMS on first use, when
+// the CTest fixture has not; a failure names the command.
+inline ::testing::AssertionResult makeStreams() {
+  const std::string cmd = std::string("bash ") + TELVANE_MAKE_STREAMS + " " + TELVANE_STREAMS;
   if (std::system(cmd.c_str()) == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << cmd;
 }

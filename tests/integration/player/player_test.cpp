@@ -83,33 +83,10 @@ class PlayerTest : public ::testing::Test {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) app_ = new QGuiApplication(argc, argv);
 
-    dir_ = fs::temp_directory_path() / ("telvane-player-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    const auto ff = [](const std::string& args) { ASSERT_TRUE(tv::test::ffmpeg(args)); };
-    const std::string d = dir_.string() + "/";
-    ff("-f lavfi -i color=c=red:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 2 "
-       "-c:v wmv2 -c:a wmav2 -f asf " +
-       d + "red.wmv");
-    ff("-f lavfi -i color=c=green:size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 8 "
-       "-c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " +
-       d + "green.ts");
-    ff("-f lavfi -i color=c=green:size=320x240:rate=25 -t 2 -c:v libx264 -preset ultrafast -g 25 -f mpegts " + d +
-       "short.ts");
-    // One colour, (220, 60, 140), as broadcasters encode it: BT.709 in high
-    // definition, BT.601 below, and once in full range (JPEG levels). Read
-    // with the wrong matrix it is 20 levels off, with the wrong range 13.
-    const std::string pink = "color=c=0xdc3c8c:rate=25:size=";
-    const std::string h264 = " -t 2 -c:v libx264 -preset ultrafast -g 25 -an -f mpegts ";
-    ff("-f lavfi -i \"" + pink + "1920x1080,format=rgb24,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p\"" +
-       " -colorspace bt709" + h264 + d + "pink709.ts");
-    ff("-f lavfi -i \"" + pink + "720x576,format=rgb24,scale=out_color_matrix=bt601:out_range=tv,format=yuv420p\"" +
-       h264 + d + "pink601.ts");
-    ff("-f lavfi -i \"" + pink + "640x480,format=rgb24,scale=out_color_matrix=bt601:out_range=pc,format=yuvj420p\"" +
-       h264 + d + "pinkfull.ts");
-    for (const char* f : {"pink709.ts", "pink601.ts", "pinkfull.ts"}) files_[f] = readFile(dir_ / f);
-    files_["red.wmv"] = readFile(dir_ / "red.wmv");
-    files_["short.ts"] = readFile(dir_ / "short.ts");
-    files_["green.ts"] = readFile(dir_ / "green.ts");
+    ASSERT_TRUE(tv::test::makeStreams());
+    const fs::path streams = TELVANE_STREAMS;
+    for (const char* f : {"pink709.ts", "pink601.ts", "pinkfull.ts", "red.wmv", "short.ts", "green.ts"})
+      files_[f] = readFile(streams / f);
     files_["green clip.ts"] = files_["green.ts"];  // a file name with a space
 
     server_ = new httplib::Server;
@@ -183,7 +160,6 @@ class PlayerTest : public ::testing::Test {
     serverThread_->join();
     delete serverThread_;
     delete server_;
-    fs::remove_all(dir_);
   }
 
   static tv::PlayerOptions options(int openTimeoutMs = 15000) {
@@ -216,7 +192,6 @@ class PlayerTest : public ::testing::Test {
   }
 
   static inline QGuiApplication* app_ = nullptr;
-  static inline fs::path dir_;
   static inline std::map<std::string, std::string> files_;
   static inline httplib::Server* server_ = nullptr;
   static inline std::thread* serverThread_ = nullptr;

@@ -27,8 +27,8 @@
 #include "platform/net/curl_stream.h"
 #include "playback/player/player_component.h"
 #include "tests/integration/event_wait.h"
-#include "tests/integration/stream_fixtures.h"
 #include "tests/integration/listening.h"
+#include "tests/integration/stream_fixtures.h"
 
 namespace fs = std::filesystem;
 using State = tv::PlayerComponent::State;
@@ -74,15 +74,11 @@ class PlaylistPath : public ::testing::Test {
     if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
     dir_ = fs::temp_directory_path() / ("telvane-playlist-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    const std::string green = (dir_ / "green.ts").string();
-    ASSERT_TRUE(
-        tv::test::ffmpeg("-f lavfi -i color=c=green:size=320x240:rate=25 -f lavfi -i "
-                         "sine=frequency=440 -t 6 -c:v libx264 -preset ultrafast -g 25 -c:a aac -f mpegts " +
-                         green));
+    ASSERT_TRUE(tv::test::makeStreams());
+    const fs::path streams = TELVANE_STREAMS;
+    const fs::path green = streams / "green-6s.ts";
     media_ = readFile(green);
-    const std::string wmv = (dir_ / "green.wmv").string();
-    ASSERT_TRUE(tv::test::ffmpeg("-f lavfi -i color=c=green:size=320x240:rate=25 -t 8 -c:v wmv2 -f asf " + wmv));
-    wmv_ = readFile(wmv);
+    wmv_ = readFile(streams / "green.wmv");
     // A local file that no server may make the player open.
     secret_ = dir_ / "secret.ts";
     fs::copy_file(green, secret_);
