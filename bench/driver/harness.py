@@ -233,6 +233,11 @@ class Session:
         os.replace(os.path.join(folder, "telvane.new"), os.path.join(folder, "telvane"))
         shutil.copy2(os.path.join(self.build, "libtelvane-net.so"), os.path.join(folder, "libtelvane-net.so.new"))
         os.replace(os.path.join(folder, "libtelvane-net.so.new"), os.path.join(folder, "libtelvane-net.so"))
+        # The program's own video output, which libvlc finds in this folder.
+        shutil.rmtree(os.path.join(folder, "vlc-plugins.new"), ignore_errors=True)
+        shutil.copytree(os.path.join(self.build, "vlc-plugins"), os.path.join(folder, "vlc-plugins.new"))
+        shutil.rmtree(os.path.join(folder, "vlc-plugins"), ignore_errors=True)
+        os.replace(os.path.join(folder, "vlc-plugins.new"), os.path.join(folder, "vlc-plugins"))
         library = os.path.join(folder, "libtelvane-banner.so")
         if banner:
             shutil.copy2(os.path.join(self.build, "libtelvane-banner.so"), folder)

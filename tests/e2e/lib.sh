@@ -56,13 +56,14 @@ start_telvane() {
   place_telvane
   launch_telvane "$@"
 }
-# place_telvane: copies the program, its network module (built beside it) and
+# place_telvane: copies the program, its network module and video output (built beside it) and
 # its banner library into $APPDIR.
 place_telvane() {
   mkdir -p "$APPDIR"
   cp "$TELVANE_BIN" "$APPDIR/telvane"
   # Not over a copy that a program still going away may have mapped.
   [ -f "$APPDIR/libtelvane-net.so" ] || cp "$(dirname "$TELVANE_BIN")/libtelvane-net.so" "$APPDIR/"
+  [ -d "$APPDIR/vlc-plugins" ] || cp -r "$(dirname "$TELVANE_BIN")/vlc-plugins" "$APPDIR/"
   [ -n "${BANNER_LIB:-}" ] && [ -f "$BANNER_LIB" ] && cp "$BANNER_LIB" "$APPDIR/"
   return 0
 }
