@@ -152,23 +152,31 @@ def main():
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     long_runs = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     hls = sys.argv[5] if len(sys.argv) > 5 else os.path.join(build, "bench-hls")
-    only_hls = os.environ.get("TELVANE_BENCH_ONLY") == "hls"
+    only = os.environ.get("TELVANE_BENCH_ONLY")
+    only_hls = only == "hls"
     s = Session(build, media)
     rows, notes = [], []
     try:
         s.start_display()
         s.start_sound()
-        if not only_hls:
-            everything_but_hls(s, media, runs, long_runs, rows, notes)
-        print(f"HLS zap on the glass ({runs} per channel) ...", file=sys.stderr)
-        rows += hls_zap_rows(s, runs, notes, "PulseAudio null sink", hls)
-        with s.without_sound():
-            rows += hls_zap_rows(s, runs, notes, "no sound server", hls)
-        print(f"HLS playback cost ({long_runs} round(s) of 20 s per player, window and full screen) ...",
-              file=sys.stderr)
-        rows += hls_cpu_rows(playback_cost.hls_run(s, hls, long_runs, 20.0), notes)
+        if only == "cpu":
+            playback_figures(s, media, long_runs, rows, notes)
+        else:
+            if not only_hls:
+                everything_but_hls(s, media, runs, long_runs, rows, notes)
+            print(f"HLS zap on the glass ({runs} per channel) ...", file=sys.stderr)
+            rows += hls_zap_rows(s, runs, notes, "PulseAudio null sink", hls)
+            with s.without_sound():
+                rows += hls_zap_rows(s, runs, notes, "no sound server", hls)
+            print(f"HLS playback cost ({long_runs} round(s) of 20 s per player, window and full screen) ...",
+                  file=sys.stderr)
+            rows += hls_cpu_rows(playback_cost.hls_run(s, hls, long_runs, 20.0), notes)
     finally:
         s.close()
+    report(rows, notes)
+
+
+def report(rows, notes):
     print()
     table(rows)
     for n in notes:
@@ -221,6 +229,11 @@ def everything_but_hls(s, media, runs, long_runs, rows, notes):
         rows += zap_rows(s, runs, notes, "no sound server")
     s.stop(server)
 
+    playback_figures(s, media, long_runs, rows, notes)
+
+
+def playback_figures(s, media, long_runs, rows, notes):
+    """CPU, frames and memory of steady playback beside cvlc's."""
     print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
           file=sys.stderr)
     measured = playback_cost.run(s, media, long_runs, 20.0, s.start_server)
