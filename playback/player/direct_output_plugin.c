@@ -10,7 +10,6 @@
  * It answers to the callback output's name, and takes over only where the
  * callbacks' opaque pointer is the engine's sink (direct_output.h). */
 #include <stdlib.h>
-
 #include <vlc_common.h>
 #include <vlc_picture_pool.h>
 #include <vlc_plugin.h>
@@ -21,6 +20,7 @@
 static int Open(vlc_object_t *);
 static void Close(vlc_object_t *);
 
+/* clang-format off */
 vlc_module_begin()
   set_shortname("Telvane")
   set_description("Telvane's own video output")
@@ -31,12 +31,13 @@ vlc_module_begin()
   add_shortcut("vmem")
   set_callbacks(Open, Close)
 vlc_module_end()
+/* clang-format on */
 
 /* Pictures the engine may hold beyond what libvlc counts on: the latest and
  * the one the window is converting. */
 #define HELD_BY_ENGINE 3
 
-struct vout_display_sys_t {
+        struct vout_display_sys_t {
   const struct telvane_direct_sink *sink;
   picture_pool_t *pool;
 };

@@ -421,7 +421,9 @@ unsigned VlcEngine::onFormat(void** opaque, char* chroma, unsigned* width, unsig
 }
 
 namespace {
-VlcEngine* owner(void* opaque) { return static_cast<VlcEngine*>(static_cast<const telvane_direct_sink*>(opaque)->owner); }
+VlcEngine* owner(void* opaque) {
+  return static_cast<VlcEngine*>(static_cast<const telvane_direct_sink*>(opaque)->owner);
+}
 }  // namespace
 
 void* VlcEngine::onLock(void* opaque, void** planes) { return owner(opaque)->frames_.lock(planes); }
@@ -435,8 +437,8 @@ void VlcEngine::onDirect(void* self, const telvane_direct_picture* in) {
     delete p;
     release(handle);
   });
-  picture->planes = {in->planes[0], in->planes[1], in->planes[2], in->pitches[0], in->pitches[1],
-                     in->pitches[2], int(in->width),  int(in->height)};
+  picture->planes = {in->planes[0],  in->planes[1],  in->planes[2],  in->pitches[0],
+                     in->pitches[1], in->pitches[2], int(in->width), int(in->height)};
   picture->fullRange = in->full_range != 0;
   static_cast<VlcEngine*>(self)->frames_.publish(picture);
 }
