@@ -69,7 +69,7 @@ constexpr std::uint64_t kBytesThatAnswer = 256 * 1024;
 // reads VLC_PLUGIN_PATH once, when its first instance starts; this runs
 // before main, while nothing else reads the environment. Without it libvlc's
 // callback output plays, converting and copying every picture.
-const bool kOutputFolderNamed = [] {
+[[maybe_unused]] const bool kOutputFolderNamed = [] {
   constexpr const char* kFile = "libtelvane_output_plugin.so";
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
