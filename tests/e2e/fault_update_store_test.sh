@@ -108,7 +108,7 @@ if mount --bind "$TMP" "$TMP" 2>/dev/null; then
   start_server --list-mode huge
   : >"$TMP/server.log"
   mkdir -p "$APPDIR"
-  mount -t tmpfs -o size=24m tmpfs "$APPDIR"
+  mount -t tmpfs -o size=32m tmpfs "$APPDIR"
   place_telvane
   old_list
   update disk-full yes
