@@ -234,6 +234,11 @@ class Session:
         for module in ("libtelvane-net.so", "libtelvane-source.so"):
             shutil.copy2(os.path.join(self.build, module), os.path.join(folder, module + ".new"))
             os.replace(os.path.join(folder, module + ".new"), os.path.join(folder, module))
+        # The program's own video output, which libvlc finds in this folder.
+        shutil.rmtree(os.path.join(folder, "vlc-plugins.new"), ignore_errors=True)
+        shutil.copytree(os.path.join(self.build, "vlc-plugins"), os.path.join(folder, "vlc-plugins.new"))
+        shutil.rmtree(os.path.join(folder, "vlc-plugins"), ignore_errors=True)
+        os.replace(os.path.join(folder, "vlc-plugins.new"), os.path.join(folder, "vlc-plugins"))
         library = os.path.join(folder, "libtelvane-banner.so")
         if banner:
             shutil.copy2(os.path.join(self.build, "libtelvane-banner.so"), folder)

@@ -160,6 +160,8 @@ def main():
         s.start_sound()
         if only == "window":
             window_rows(s, media, runs, rows, notes)
+        elif only == "cpu":
+            playback_figures(s, media, long_runs, rows, notes)
         else:
             if only != "hls":
                 everything_but_hls(s, media, runs, long_runs, rows, notes)
@@ -172,6 +174,10 @@ def main():
             rows += hls_cpu_rows(playback_cost.hls_run(s, hls, long_runs, 20.0), notes)
     finally:
         s.close()
+    report(rows, notes)
+
+
+def report(rows, notes):
     print()
     table(rows)
     for n in notes:
@@ -229,6 +235,11 @@ def everything_but_hls(s, media, runs, long_runs, rows, notes):
         rows += zap_rows(s, runs, notes, "no sound server")
     s.stop(server)
 
+    playback_figures(s, media, long_runs, rows, notes)
+
+
+def playback_figures(s, media, long_runs, rows, notes):
+    """CPU, frames and memory of steady playback beside cvlc's."""
     print(f"playback cost ({long_runs} round(s) of 20 s per player and stream, 2 banner pairs) ...",
           file=sys.stderr)
     measured = playback_cost.run(s, media, long_runs, 20.0, s.start_server)

@@ -91,6 +91,30 @@ void FrameBuffer::display(void* picture) {
   if (notify) notify();
 }
 
+void FrameBuffer::publish(std::shared_ptr<Picture> picture) {
+  const YuvPlanes& p = picture->planes;
+  const int cw = (p.width + 1) / 2;
+  if (!p.y || !p.u || !p.v || p.width <= 0 || p.height <= 0 || p.width > int(kMaxSide) || p.height > int(kMaxSide) ||
+      p.yStride < p.width || p.uStride < cw || p.vStride < cw)
+    return;
+  std::function<void()> notify;
+  {
+    std::lock_guard lock(mutex_);
+    if (accepted_ == 0) return;
+    if (p.width != publishedWidth_ || p.height != publishedHeight_) {
+      publishedWidth_ = p.width;
+      publishedHeight_ = p.height;
+      ++geometry_;
+    }
+    picture->serial = ++serial_;
+    latest_ = std::move(picture);
+    shownTicket_ = accepted_;
+    count_.fetch_add(1, std::memory_order_relaxed);
+    notify = notify_;
+  }
+  if (notify) notify();
+}
+
 void FrameBuffer::setNotifier(std::function<void()> notify) {
   std::lock_guard lock(mutex_);
   notify_ = std::move(notify);

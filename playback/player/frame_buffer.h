@@ -33,6 +33,10 @@ class FrameBuffer {
   // The picture is complete: it becomes the latest (unless frames are refused,
   // see accept()) and the notifier runs.
   void display(void* picture);
+  // A picture that is not the pool's (the decoder's own, handed over by the
+  // engine's output), published as display() does; dropped when refused or
+  // of no sane size. Its planes stay untouched until its last holder lets go.
+  void publish(std::shared_ptr<Picture> picture);
 
   // --- any thread ------------------------------------------------------------
   // Called on the vout thread after every published frame; must not block.
@@ -61,6 +65,7 @@ class FrameBuffer {
   std::vector<std::shared_ptr<Picture>> pool_;
   std::shared_ptr<Picture> writing_, latest_;
   unsigned width_ = 0, height_ = 0, pitches_[3] = {}, lines_[3] = {};
+  int publishedWidth_ = 0, publishedHeight_ = 0;  // of the last picture publish() took
   bool fullRange_ = false;
   std::uint64_t geometry_ = 0, serial_ = 0;
   std::function<void()> notify_;

@@ -8,9 +8,12 @@
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 
 #include "playback/player/frame_buffer.h"
 #include "playback/playlist/remote_stream.h"
@@ -60,6 +63,29 @@ constexpr std::size_t kMaxErrorLines = 32;
 // Bytes read with nothing shown yet that make "nothing in it plays" the
 // likelier reason for an input that never shows a picture than "no answer".
 constexpr std::uint64_t kBytesThatAnswer = 256 * 1024;
+
+// The folder of the engine's own video output: beside the program, in the
+// build tree for programs inside it, else where it was installed. libvlc
+// reads VLC_PLUGIN_PATH once, when its first instance starts; this runs
+// before main, while nothing else reads the environment. Without it libvlc's
+// callback output plays, converting and copying every picture.
+[[maybe_unused]] const bool kOutputFolderNamed = [] {
+  constexpr const char* kFile = "libtelvane_output_plugin.so";
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path beside = error ? std::filesystem::path() : program.parent_path() / "vlc-plugins";
+  const std::string buildTree = std::filesystem::path(TELVANE_VLC_PLUGINS_BUILDDIR).parent_path().string() + "/";
+  const std::filesystem::path inBuildTree = program.string().starts_with(buildTree)
+                                                ? std::filesystem::path(TELVANE_VLC_PLUGINS_BUILDDIR)
+                                                : std::filesystem::path();
+  for (const std::filesystem::path& folder : {beside, inBuildTree, std::filesystem::path(TELVANE_VLC_PLUGINS_LIBDIR)}) {
+    if (folder.empty() || !std::filesystem::exists(folder / kFile, error)) continue;
+    std::string paths = folder.string();
+    if (const char* given = std::getenv("VLC_PLUGIN_PATH"); given && *given) paths += std::string(":") + given;
+    return setenv("VLC_PLUGIN_PATH", paths.c_str(), 1) == 0;
+  }
+  return false;
+}();
 
 }  // namespace
 
@@ -121,7 +147,7 @@ VlcEngine::VlcEngine(const std::vector<std::string>& extraArgs, FrameBuffer& fra
   libvlc_log_set(instance_, &onLog, shared_.get());
   player_ = libvlc_media_player_new(instance_);
   if (!player_) return;
-  libvlc_video_set_callbacks(player_, &onLock, nullptr, &onDisplay, this);
+  libvlc_video_set_callbacks(player_, &onLock, nullptr, &onDisplay, const_cast<telvane_direct_sink*>(&sink_));
   libvlc_video_set_format_callbacks(player_, &onFormat, nullptr);
   libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
   for (auto e : kEvents) libvlc_event_attach(events, e, &onEvent, this);
@@ -375,7 +401,7 @@ void VlcEngine::onEvent(const libvlc_event_t* e, void* opaque) {
 
 unsigned VlcEngine::onFormat(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
                              unsigned* lines) {
-  auto* self = static_cast<VlcEngine*>(*opaque);
+  auto* self = static_cast<VlcEngine*>(static_cast<const telvane_direct_sink*>(*opaque)->owner);
   // Hardware-decoding probes (VA-API, VDPAU surfaces) come first; refusing
   // them makes libvlc fall back to software decoding into planes we can read.
   if (std::memcmp(chroma, "VA", 2) == 0 || std::memcmp(chroma, "VD", 2) == 0) return 0;
@@ -394,8 +420,27 @@ unsigned VlcEngine::onFormat(void** opaque, char* chroma, unsigned* width, unsig
   return count;
 }
 
-void* VlcEngine::onLock(void* opaque, void** planes) { return static_cast<VlcEngine*>(opaque)->frames_.lock(planes); }
+namespace {
+VlcEngine* owner(void* opaque) {
+  return static_cast<VlcEngine*>(static_cast<const telvane_direct_sink*>(opaque)->owner);
+}
+}  // namespace
 
-void VlcEngine::onDisplay(void* opaque, void* picture) { static_cast<VlcEngine*>(opaque)->frames_.display(picture); }
+void* VlcEngine::onLock(void* opaque, void** planes) { return owner(opaque)->frames_.lock(planes); }
+
+void VlcEngine::onDisplay(void* opaque, void* picture) { owner(opaque)->frames_.display(picture); }
+
+void VlcEngine::onDirect(void* self, const telvane_direct_picture* in) {
+  picture_t* const handle = in->handle;
+  const auto release = in->release;
+  const std::shared_ptr<DecodedPicture> picture(new DecodedPicture{}, [handle, release](DecodedPicture* p) {
+    delete p;
+    release(handle);
+  });
+  picture->planes = {in->planes[0],  in->planes[1],  in->planes[2],  in->pitches[0],
+                     in->pitches[1], in->pitches[2], int(in->width), int(in->height)};
+  picture->fullRange = in->full_range != 0;
+  static_cast<VlcEngine*>(self)->frames_.publish(picture);
+}
 
 }  // namespace tv

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "playback/player/direct_output.h"
 #include "playback/session/causes.h"
 
 struct libvlc_instance_t;
@@ -113,6 +114,7 @@ class VlcEngine {
                            unsigned* lines);
   static void* onLock(void* opaque, void** planes);
   static void onDisplay(void* opaque, void* picture);
+  static void onDirect(void* owner, const telvane_direct_picture* picture);
   static void onLog(void* shared, int level, const libvlc_log_t* ctx, const char* fmt, std::va_list args);
   static int onStreamOpen(void* opaque, void** data, std::uint64_t* size);
   static ssize_t onStreamRead(void* data, unsigned char* buffer, std::size_t length);
@@ -126,6 +128,9 @@ class VlcEngine {
   struct Shared;  // what the libvlc threads touch, behind a mutex
   std::unique_ptr<Shared> shared_;
   FrameBuffer& frames_;
+  // The video callbacks' opaque pointer, by which the engine's own output
+  // (direct_output.h) knows it may hand pictures over.
+  const telvane_direct_sink sink_{TELVANE_DIRECT_TAG, this, &onDirect};
   libvlc_instance_t* instance_ = nullptr;
   libvlc_media_player_t* player_ = nullptr;
   libvlc_media_t* media_ = nullptr;

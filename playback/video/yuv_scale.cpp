@@ -74,10 +74,12 @@ bool YuvScaler::toRgb32(const YuvPlanes& src, YuvColour colour, std::uint8_t* ds
   // The last step, under a factor of two either way, is bilinear. On the
   // converted 32-bit picture it filters in one pass at half the cost of three
   // planes, but the conversion then runs at the larger size: that pays while
-  // the picture has at most twice the pixels of the result (1280x720 into the
-  // player, any growing), not from 960x540 after a 1080 line picture's halving.
+  // the picture has up to two and a half times the pixels of the result
+  // (640x480 into the player's 449x337: 2.03 times, a quarter cheaper than the
+  // planes' way; 1280x720 into the player, any growing), not from 960x540
+  // after a 1080 line picture's halving (3.2 times).
   const bool last = at->width != width || at->height != height;
-  if (last && std::int64_t(at->width) * at->height > 2 * std::int64_t(width) * height) {
+  if (last && 2 * std::int64_t(at->width) * at->height > 5 * std::int64_t(width) * height) {
     const YuvPlanes& sized = final_.resize(width, height);
     scale(*at, sized, libyuv::kFilterBilinear);
     at = &sized;

@@ -108,9 +108,9 @@ if mount --bind "$TMP" "$TMP" 2>/dev/null; then
   start_server --list-mode huge
   : >"$TMP/server.log"
   mkdir -p "$APPDIR"
-  # Room for the program and its modules (whatever size the build gave them) and 8 MB more.
-  room=$(stat -c %s "$TELVANE_BIN" "$(dirname "$TELVANE_BIN")"/libtelvane-*.so ${BANNER_LIB:+"$BANNER_LIB"} |
-    awk '{ n += $1 } END { print int(n / 1048576) + 8 }')
+  # Room for the program, its modules and video output (whatever size the build gave them) and 8 MB more.
+  room=$(du -sb "$TELVANE_BIN" "$(dirname "$TELVANE_BIN")"/libtelvane-*.so "$(dirname "$TELVANE_BIN")/vlc-plugins" \
+    ${BANNER_LIB:+"$BANNER_LIB"} | awk '{ n += $1 } END { print int(n / 1048576) + 8 }')
   [ "$room" -lt 80 ] || fail "disk-full: the program is too large for the test's small file system"
   mount -t tmpfs -o size="${room}m" tmpfs "$APPDIR"
   place_telvane

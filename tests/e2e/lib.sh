@@ -78,7 +78,7 @@ start_telvane() {
   place_telvane
   launch_telvane "$@"
 }
-# place_telvane: copies the program, its network and adaptive-reader modules (built beside it) and
+# place_telvane: copies the program, its network and adaptive-reader modules and its video output (built beside it) and
 # its banner library into $APPDIR.
 place_telvane() {
   mkdir -p "$APPDIR"
@@ -88,6 +88,7 @@ place_telvane() {
   for module in libtelvane-net.so libtelvane-source.so; do
     [ -f "$APPDIR/$module" ] || cp "$(dirname "$TELVANE_BIN")/$module" "$APPDIR/"
   done
+  [ -d "$APPDIR/vlc-plugins" ] || cp -r "$(dirname "$TELVANE_BIN")/vlc-plugins" "$APPDIR/"
   [ -n "${BANNER_LIB:-}" ] && [ -f "$BANNER_LIB" ] && cp "$BANNER_LIB" "$APPDIR/"
   return 0
 }

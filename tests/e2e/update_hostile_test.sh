@@ -56,7 +56,7 @@ ends_at_once() {
   [ "$status" = 0 ] || fail "$1: exit status $status"
   [ "$took" -lt 1000 ] || fail "$1: the program took $took ms to end"
   cmp -s "$APPDIR/list.txt" "$TMP/old.txt" || fail "$1: list.txt changed"
-  [ -z "$(ls "$APPDIR" | grep -v -e '^telvane$' -e '^list.txt$' -e '\.so$')" ] || fail "$1: files were left: $(ls "$APPDIR")"
+  [ -z "$(ls "$APPDIR" | grep -v -e '^telvane$' -e '^list.txt$' -e '\.so$' -e '^vlc-plugins$')" ] || fail "$1: files were left: $(ls "$APPDIR")"
   [ -z "$(message_window "$title")" ] || fail "$1: a message was shown"
 }
 # The exit button ends the program at once.

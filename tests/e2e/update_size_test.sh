@@ -119,7 +119,7 @@ echo "exit during the update: the program ended after $took ms, status $status"
 [ "$took" -lt 1000 ] || fail "exit: the program took $took ms to end"
 { [ "$(cat "$APPDIR/list.txt")" = $'Old One\r' ] || cmp -s "$APPDIR/list.txt" "$TMP/empty-lines.txt"; } ||
   fail "exit: list.txt is neither the old list nor the new one ($(stat -c %s "$APPDIR/list.txt") bytes)"
-[ -z "$(ls "$APPDIR" | grep -v -e '^telvane$' -e '^list.txt$' -e '\.so$')" ] || fail "exit: files were left: $(ls "$APPDIR")"
+[ -z "$(ls "$APPDIR" | grep -v -e '^telvane$' -e '^list.txt$' -e '\.so$' -e '^vlc-plugins$')" ] || fail "exit: files were left: $(ls "$APPDIR")"
 stop_server
 echo "ok: exit"
 exit 0

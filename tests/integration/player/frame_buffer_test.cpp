@@ -116,3 +116,59 @@ TEST(FrameBuffer, RefusesSizesNoStreamHas) {
 }
 
 }  // namespace
+
+// The decoder's own pictures, handed over by the engine's output: each holds
+// one of libvlc's pool, which must go back as soon as nobody shows it, or the
+// decoder runs out of pictures and playback stops.
+class HandedOver : public ::testing::Test {
+ protected:
+  std::shared_ptr<Picture> picture(int width, int height, int* released) {
+    auto p = std::shared_ptr<Picture>(new Picture{}, [released](Picture* q) {
+      delete q;
+      ++*released;
+    });
+    p->planes = {bytes_, bytes_, bytes_, width, (width + 1) / 2, (width + 1) / 2, width, height};
+    return p;
+  }
+
+  std::uint8_t bytes_[64] = {};
+  tv::FrameBuffer frames_;
+};
+
+TEST_F(HandedOver, ShownUntilReplacedAndGivenBackThen) {
+  frames_.accept(1);
+  int first = 0, second = 0;
+  frames_.publish(picture(4, 2, &first));
+  const std::uint64_t geometry = frames_.geometry();
+  auto held = frames_.latest();
+  frames_.publish(picture(4, 2, &second));
+  EXPECT_EQ(first, 0);  // the UI still converts it
+  held.reset();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(frames_.count(), 2);
+  EXPECT_EQ(frames_.geometry(), geometry);  // the same size
+  frames_.reset(2);
+  EXPECT_EQ(second, 1);
+  EXPECT_FALSE(frames_.latest());
+}
+
+TEST_F(HandedOver, RefusedOnesAreGivenBackAtOnce) {
+  int released = 0;
+  frames_.publish(picture(4, 2, &released));  // no input is taken yet
+  EXPECT_EQ(released, 1);
+  frames_.accept(1);
+  const struct { int width, height, yStride; } bad[] = {{0, 2, 4}, {4, 0, 4}, {8193, 2, 8193}, {4, 2, 3}};
+  for (const auto& b : bad) {
+    auto p = picture(b.width, b.height, &released);
+    p->planes.yStride = b.yStride;
+    frames_.publish(std::move(p));
+  }
+  EXPECT_EQ(released, 5);
+  EXPECT_FALSE(frames_.latest());
+  EXPECT_EQ(frames_.count(), 0);
+  // A new size tells the player to ask for the picture's shape again.
+  const std::uint64_t before = frames_.geometry();
+  frames_.publish(picture(6, 2, &released));
+  EXPECT_NE(frames_.geometry(), before);
+}

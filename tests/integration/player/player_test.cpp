@@ -226,6 +226,12 @@ TEST_P(PlayerPlays, DeliversFramesOfTheStreamColour) {
   // at least shown at its aspect.
   ASSERT_TRUE(waitFor([&] { return player.currentFrame().size() == QSize(320, 240); }, 15000))
       << player.currentFrame().width() << "x" << player.currentFrame().height();
+  // The decoder's own picture, handed over by the engine's video output, not
+  // a copy in the frame buffer's pool (where libvlc's callback output puts it
+  // when that output is not found or declines).
+  const tv::PlayerFrame latest = player.latestFrame();
+  ASSERT_TRUE(latest.picture);
+  EXPECT_TRUE(latest.picture->bytes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, PlayerPlays,
