@@ -139,7 +139,8 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   void Next() { step(+1); }
   void Previous() { step(-1); }
   void Seek(qlonglong offsetUs) {
-    if (canSeek()) moveTo(position() + offsetUs);
+    // Bounded first: a step of any size must not overflow.
+    if (canSeek()) moveTo(position() + std::clamp(offsetUs, -lengthUs(), lengthUs()));
   }
   // A place in a track no longer playing is stale: ignored.
   void SetPosition(const QDBusObjectPath& track, qlonglong us) {

@@ -18,6 +18,7 @@
 #include <QVariantMap>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "tests/integration/event_wait.h"
@@ -136,6 +137,8 @@ TEST_F(MprisSeek, SeeksMoveThePlayerWithinTheStream) {
       {"forward", false, 10'000'000, false, 0.7},
       {"back past the start", false, -100'000'000, false, 0.0},
       {"forward past the end", false, 100'000'000, false, 1.0},
+      {"the longest step forward", false, std::numeric_limits<qlonglong>::max(), false, 1.0},
+      {"the longest step back", false, std::numeric_limits<qlonglong>::min(), false, 0.0},
       {"to a place", true, 5'000'000, false, 0.1},
       {"to past the end", true, 80'000'000, false, 1.0},
       {"in a track no longer playing", true, 5'000'000, true, 0.5},
