@@ -77,7 +77,8 @@ class RootAdaptor : public QDBusAbstractAdaptor {
 };
 
 // org.mpris.MediaPlayer2.Player: the strip's buttons and volume, what plays,
-// and addresses to open. No seeking, no track list, one rate.
+// the place in a stream that has a position bar, and addresses to open. No
+// track list, one rate.
 class PlayerAdaptor : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -92,7 +93,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
   Q_PROPERTY(bool CanPlay READ yes)
   Q_PROPERTY(bool CanPause READ yes)
-  Q_PROPERTY(bool CanSeek READ no)
+  Q_PROPERTY(bool CanSeek READ canSeek)
   Q_PROPERTY(bool CanControl READ yes)
 
  public:
@@ -120,8 +121,12 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     player_.setVolume(volume);
     if (player_.muted() && volume > 0) player_.setMuted(false);
   }
-  qlonglong position() const { return 0; }
-  bool no() const { return false; }
+  // In microseconds, as MPRIS counts; 0 where the strip shows no place.
+  qlonglong position() const {
+    if (!canSeek()) return 0;
+    return std::llround(std::clamp(player_.position(), 0.0, 1.0) * static_cast<double>(lengthUs()));
+  }
+  bool canSeek() const { return player_.hasPositionBar() && player_.lengthMs() > 0; }
   bool yes() const { return true; }
   bool canGoNext() const { return canStep(+1); }
   bool canGoPrevious() const { return canStep(-1); }
@@ -133,8 +138,14 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   void Stop() { player_.stop(); }
   void Next() { step(+1); }
   void Previous() { step(-1); }
-  void Seek(qlonglong) {}
-  void SetPosition(const QDBusObjectPath&, qlonglong) {}
+  void Seek(qlonglong offsetUs) {
+    // Bounded first: a step of any size must not overflow.
+    if (canSeek()) moveTo(position() + std::clamp(offsetUs, -lengthUs(), lengthUs()));
+  }
+  // A place in a track no longer playing is stale: ignored.
+  void SetPosition(const QDBusObjectPath& track, qlonglong us) {
+    if (canSeek() && track.path() == trackPath()) moveTo(us);
+  }
   void OpenUri(const QString& uri) {
     if (!uri.trimmed().isEmpty()) desktop_.open(uri);
   }
@@ -148,9 +159,21 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     int volume = 0;
     MprisTrack track;
     bool canGoNext = false, canGoPrevious = false;
+    bool canSeek = false;
+    qlonglong lengthUs = 0;
   };
+  qlonglong lengthUs() const { return std::max<qlonglong>(player_.lengthMs(), 0) * 1000; }
+  // Within the stream: past either end is its start or its end.
+  void moveTo(qlonglong us) {
+    const qlonglong length = lengthUs();
+    const qlonglong place = std::clamp<qlonglong>(us, 0, length);
+    player_.seek(static_cast<double>(place) / static_cast<double>(length));
+    emit Seeked(place);
+  }
   int shownVolume() const { return player_.muted() ? 0 : player_.volume(); }
-  Shown current() const { return {status(), shownVolume(), track_(), canGoNext(), canGoPrevious()}; }
+  Shown current() const {
+    return {status(), shownVolume(), track_(), canGoNext(), canGoPrevious(), canSeek(), lengthUs()};
+  }
   Mpris& owner() const { return *static_cast<Mpris*>(parent()); }
   bool canStep(int by) const { return owner().canStep && owner().canStep(by); }
   void step(int by) {
@@ -161,6 +184,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   QVariantMap metadataOf(const MprisTrack& track) const {
     QVariantMap map{{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackPath()))},
                     {QStringLiteral("xesam:title"), track.title}};
+    if (const qlonglong length = lengthUs(); length > 0) map.insert(QStringLiteral("mpris:length"), length);
     // As a URI: an address keeps its plain spaces, which a URI may not carry.
     if (!track.url.isEmpty())
       map.insert(QStringLiteral("xesam:url"), QUrl(track.url, QUrl::TolerantMode).toString(QUrl::FullyEncoded));
@@ -175,10 +199,10 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     if (now.volume != shown_.volume) changed.insert(QStringLiteral("Volume"), now.volume / 100.0);
     if (now.canGoNext != shown_.canGoNext) changed.insert(QStringLiteral("CanGoNext"), now.canGoNext);
     if (now.canGoPrevious != shown_.canGoPrevious) changed.insert(QStringLiteral("CanGoPrevious"), now.canGoPrevious);
-    if (now.track.title != shown_.track.title || now.track.url != shown_.track.url) {
-      ++trackNumber_;
-      changed.insert(QStringLiteral("Metadata"), metadataOf(now.track));
-    }
+    if (now.canSeek != shown_.canSeek) changed.insert(QStringLiteral("CanSeek"), now.canSeek);
+    const bool newTrack = now.track.title != shown_.track.title || now.track.url != shown_.track.url;
+    if (newTrack) ++trackNumber_;
+    if (newTrack || now.lengthUs != shown_.lengthUs) changed.insert(QStringLiteral("Metadata"), metadataOf(now.track));
     shown_ = now;
     if (changed.isEmpty()) return;
     QDBusMessage signal =

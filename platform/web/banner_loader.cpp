@@ -5,14 +5,14 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QStringList>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/web/banner_abi.h"
+#include "support/modules/module_loader.h"
 
 namespace tv::web {
 namespace {
@@ -76,28 +76,33 @@ void prepareProcess() {
   for (const QString& name : changes.keys()) qputenv(name.toLocal8Bit().constData(), changes.value(name).toLocal8Bit());
 }
 
+namespace {
+
+// Creates the view through the module's entry point `entry`, or says why
+// there is none. The web engine cannot be shut down and started again, so
+// the module stays loaded.
+QWidget* createThrough(void* entry, const std::string& why, QWidget* container, const QString& url) {
+  if (!entry) {
+    std::fprintf(stderr, "telvane: no banner: %s\n", why.c_str());
+    return nullptr;
+  }
+  return reinterpret_cast<TelvaneCreateBannerFn>(entry)(container, url.toUtf8().constData());
+}
+
+}  // namespace
+
 QWidget* createBannerFrom(const QString& libraryPath, QWidget* container, const QString& url) {
   if (!container) return nullptr;
-  // Never unloaded: the web engine cannot be shut down and started again.
-  QLibrary library(libraryPath);
-  if (!library.load()) {
-    std::fprintf(stderr, "telvane: no banner: %s\n", qPrintable(library.errorString()));
-    return nullptr;
-  }
-  const auto create = reinterpret_cast<TelvaneCreateBannerFn>(library.resolve(kTelvaneCreateBannerSymbol));
-  if (!create) {
-    std::fprintf(stderr, "telvane: no banner: %s has no %s\n", qPrintable(library.fileName()),
-                 kTelvaneCreateBannerSymbol);
-    return nullptr;
-  }
-  return create(container, url.toUtf8().constData());
+  std::string why;
+  void* entry = openModuleEntryAt(libraryPath.toLocal8Bit().constData(), kTelvaneCreateBannerSymbol, why);
+  return createThrough(entry, why, container, url);
 }
 
 QWidget* createBanner(QWidget* container, const QString& url) {
-  const QString name = QString::fromLatin1(kTelvaneBannerLibraryName);
-  QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-  if (!QFileInfo::exists(path)) path = QStringLiteral(TELVANE_BANNER_LIBDIR "/") + name;
-  return createBannerFrom(path, container, url);
+  if (!container) return nullptr;
+  std::string why;
+  void* entry = openModuleEntry(kTelvaneBannerLibraryName, kTelvaneCreateBannerSymbol, why);
+  return createThrough(entry, why, container, url);
 }
 
 }  // namespace tv::web

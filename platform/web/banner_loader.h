@@ -30,8 +30,8 @@ QProcessEnvironment webEngineEnvironment(const QProcessEnvironment& current, boo
 // as root with it). Cannot fail.
 void prepareProcess();
 
-// Loads libtelvane-banner.so from the program's folder, else from the
-// installed library folder, and creates the banner view as a child of
+// Loads libtelvane-banner.so where the program's other modules are found
+// (openModuleEntry), and creates the banner view as a child of
 // `container`, filling it, loading `url`. Call on the UI thread after the
 // window's first paint. Returns the view, or nullptr with a message on stderr
 // when the library or the web engine is missing; the program goes on without

@@ -9,6 +9,18 @@
 
 namespace tv {
 
+void* openModuleEntryAt(const char* path, const char* symbol, std::string& why) {
+  // Never closed: what the module made may outlive any owner.
+  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    why = dlerror();
+    return nullptr;
+  }
+  if (void* entry = dlsym(handle, symbol)) return entry;
+  why = std::string(path) + " has no " + symbol;
+  return nullptr;
+}
+
 void* openModuleEntry(const char* library, const char* symbol, std::string& why) {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -23,15 +35,7 @@ void* openModuleEntry(const char* library, const char* symbol, std::string& why)
        {besideProgram, inBuildTree, std::filesystem::path(TELVANE_MODULE_LIBDIR)}) {
     const std::filesystem::path path = folder / library;
     if (folder.empty() || !std::filesystem::exists(path, error)) continue;
-    // Never closed: what the module made may outlive any owner.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      why = dlerror();
-      return nullptr;
-    }
-    if (void* entry = dlsym(handle, symbol)) return entry;
-    why = path.string() + " has no " + symbol;
-    return nullptr;
+    return openModuleEntryAt(path.c_str(), symbol, why);
   }
   why = std::string(library) + " was not found";
   return nullptr;

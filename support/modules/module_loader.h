@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Telvane developers
 // Opens one of the program's own modules, shared libraries of this tree that
-// carry a large library (libcurl, libavformat) so that it loads at first use
+// carry a large library (libcurl, libavformat, QtWebEngine) so that it loads at first use
 // rather than before main().
 #pragma once
 
@@ -15,5 +15,9 @@ namespace tv {
 // with `why` set, when it cannot be found or opened or lacks the symbol.
 // Any thread.
 void* openModuleEntry(const char* library, const char* symbol, std::string& why);
+
+// As openModuleEntry, from the library at `path` (a bare name goes through
+// the dynamic linker's own search).
+void* openModuleEntryAt(const char* path, const char* symbol, std::string& why);
 
 }  // namespace tv

@@ -6,9 +6,11 @@
 # (360p green in the window, 720p blue in full screen); the start-up channel
 # is live, and its playlist is fetched again as the window slides on, with no
 # position bar. A stream on demand has one, and a click on it moves the
-# picture on to that place. A radio station shows black, not the last
+# picture on to that place; over MPRIS it can seek, has its length, and
+# SetPosition moves the picture too. A radio station shows black, not the last
 # channel's picture, and its title. Without the module that reads them,
 # adaptive channels say so.
+E2E_OWN_BUS=1
 source "$(dirname "$0")/lib.sh"
 
 adaptive_www tesmo/norvelasx
@@ -33,6 +35,8 @@ done <<<"$rows"
 start_adaptive
 log_player
 start_telvane
+mpris() { dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.telvane /org/mpris/MediaPlayer2 "$@"; }
+mpris_get() { mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player "string:$1"; }
 colour_is() { shot >/dev/null; near "$(pixel 270 200)" "$1" 60; }
 reloads() { grep -c 'GET /live/live.m3u8' "$TMP/server.log" || true; }
 # position_bar: "LEFT RIGHT Y", the strip's position bar in window pixels (its
@@ -67,6 +71,7 @@ filled_to() {
 
 wait_for 30 colour_is 808080 || fail "the live start-up channel does not show (pixel $(pixel 270 200))"
 ! position_bar >/dev/null || fail "the live channel shows a position bar"
+mpris_get CanSeek | grep -q 'boolean false' || fail "the live channel can seek over MPRIS"
 first=$(reloads)
 wait_for 20 sh -c "[ \$(grep -c 'GET /live/live.m3u8' '$TMP/server.log') -ge $((first + 3)) ]" ||
   fail "the live playlist was not fetched again ($(reloads) times)"
@@ -93,6 +98,17 @@ while IFS='|' read -r row name path want; do
     wait_for 20 colour_is 0000ff || fail "vod: the picture did not move on to the place clicked (pixel $(pixel 270 200))"
     filled_to 80 || fail "vod: the position bar did not move to the place clicked"
     echo "ok: vod has a position bar, and a click on it moves the picture there"
+    mpris_get CanSeek | grep -q 'boolean true' || fail "vod: MPRIS cannot seek: $(mpris_get CanSeek)"
+    mpris_get Metadata | grep -A1 '"mpris:length"' | grep -q 'int64 50000000' ||
+      fail "vod: no 50 s length in MPRIS: $(mpris_get Metadata)"
+    track=$(mpris_get Metadata | grep -o '/org/telvane/track/[0-9]*')
+    # 10 s: back before the turn to blue.
+    mpris org.mpris.MediaPlayer2.Player.SetPosition "objpath:$track" int64:10000000 >/dev/null ||
+      fail "vod: SetPosition was refused"
+    wait_for 20 colour_is ff0000 || fail "vod: SetPosition did not move the picture back (pixel $(pixel 270 200))"
+    at=$(mpris_get Position | awk '/int64/ {print $3}')
+    [ "$at" -ge 9000000 ] && [ "$at" -lt 30000000 ] || fail "vod: the position is not near 10 s: $at"
+    echo "ok: vod seeks over MPRIS"
   fi
   if [ "$name" = master ]; then
     # The window's picture is 337 lines high: the 360p variant; the 720p one only once, to learn its streams.

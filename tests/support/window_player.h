@@ -2,10 +2,12 @@
 // Copyright (C) 2026 The Telvane developers
 // A stand-in for the player as the windows see it, for testing the host
 // without libvlc: nothing plays; the volume and mute work as the real
-// player's do, and a test hands it the picture to show.
+// player's do, a test hands it the picture to show, and it may have a
+// position bar, which keeps the place a seek asked for.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,9 +23,9 @@ class WindowPlayer : public Player {
   bool showsPause() const override { return false; }
   int volume() const override { return volume_; }
   bool muted() const override { return muted_; }
-  bool hasPositionBar() const override { return false; }
-  double position() const override { return 0; }
-  std::int64_t lengthMs() const override { return 0; }
+  bool hasPositionBar() const override { return lengthMs_ > 0; }
+  double position() const override { return position_; }
+  std::int64_t lengthMs() const override { return lengthMs_; }
   PlayerFrame latestFrame() const override { return frame_; }
 
   void togglePause() override {}
@@ -38,7 +40,12 @@ class WindowPlayer : public Player {
     volume_ = std::clamp(volume, 0, 100);
     listeners_.repaintNeeded();
   }
-  void seek(double) override {}
+  void seek(double fraction) override {
+    if (!hasPositionBar()) return;
+    position_ = fraction;  // as asked, unclamped: what the caller sent shows
+    ++seeks_;
+    listeners_.repaintNeeded();
+  }
   void setPictureHeight(int) override {}
   PlayerSubscription listen(PlayerEvents events) override { return listeners_.add(std::move(events)); }
 
@@ -47,10 +54,20 @@ class WindowPlayer : public Player {
     frame_ = std::move(frame);
     listeners_.frameReady();
   }
+  // A stream of `lengthMs` at `fraction` of it from now on; 0: no position bar.
+  void showPositionBar(std::int64_t lengthMs, double fraction) {
+    lengthMs_ = lengthMs;
+    position_ = fraction;
+    listeners_.repaintNeeded();
+  }
+  int seeks() const { return seeks_; }
 
  private:
   int volume_ = 50;
   bool muted_ = false;
+  std::int64_t lengthMs_ = 0;
+  double position_ = 0;
+  int seeks_ = 0;
   PlayerFrame frame_;
   PlayerListeners listeners_;
 };
