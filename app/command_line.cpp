@@ -2,8 +2,9 @@
 // Copyright (C) 2026 The Telvane developers
 #include "app/command_line.h"
 
-#include <cctype>
 #include <filesystem>
+
+#include "support/text/ascii.h"
 
 namespace tv {
 
@@ -13,10 +14,10 @@ namespace {
 bool hasScheme(std::string_view s) {
   const auto colon = s.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
-  if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+  if (!isAlpha(s[0])) return false;
   for (std::size_t i = 1; i < colon; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    const char c = s[i];
+    if (!isAlnum(c) && c != '+' && c != '-' && c != '.') return false;
   }
   return true;
 }
@@ -33,7 +34,7 @@ std::string fileAddress(std::string_view path, std::string_view cwd) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (const char ch : absolute) {
     const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+    if (isAlnum(ch) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
       out += ch;
     } else {
       out += '%';

@@ -4,13 +4,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "platform/net/curl_room.h"
 #include "playback/playlist/stream_scheme.h"
+#include "support/text/ascii.h"
 #include "support/wire/wire_url.h"
 
 namespace tv {
@@ -28,10 +28,9 @@ std::string resolve(const std::string& base, const std::string& target) {
   // An address with a scheme stands as it is: the scheme rule judges it, and
   // libcurl would refuse many that the rule must name (v4l2://, file:relative).
   const std::size_t colon = target.find(':');
-  if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(target[0])) &&
-      std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-      }))
+  if (colon != std::string::npos && colon > 0 && isAlpha(target[0]) &&
+      std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(colon),
+                  [](char c) { return isAlnum(c) || c == '+' || c == '-' || c == '.'; }))
     return target;
   CURLU* u = curl_url();
   if (!u) return {};

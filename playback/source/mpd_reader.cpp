@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "playback/playlist/address.h"
+#include "support/text/ascii.h"
 
 namespace tv {
 
@@ -174,7 +175,7 @@ std::optional<double> duration(std::string_view s) {
       continue;
     }
     std::size_t n = 0;
-    while (n < s.size() && (std::isdigit(static_cast<unsigned char>(s[n])) || s[n] == '.')) ++n;
+    while (n < s.size() && (isDigit(s[n]) || s[n] == '.')) ++n;
     if (n == 0 || n >= s.size()) return std::nullopt;
     const double v = decimal(s.substr(0, n), -1);
     if (v < 0) return std::nullopt;
@@ -218,7 +219,7 @@ std::optional<double> dateTime(std::string_view s) {
   std::size_t at = 19;
   if (at < s.size() && s[at] == '.') {
     std::size_t n = at + 1;
-    while (n < s.size() && std::isdigit(static_cast<unsigned char>(s[n]))) ++n;
+    while (n < s.size() && isDigit(s[n])) ++n;
     seconds += decimal(s.substr(at, n - at), 0);
     at = n;
   }
