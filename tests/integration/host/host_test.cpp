@@ -31,6 +31,7 @@
 #include "platform/qt/full_screen_window.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
+#include "platform/qt/player_view.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/skin_painter.h"
 #include "platform/qt/twips.h"
@@ -444,6 +445,30 @@ TEST_F(Host, PlayerStatusEndsBeforeTheNamePlate) {
   ASSERT_LT(pixelRect(app.form()["Image16"]).bottom(), 100);
   ASSERT_TRUE(app.form()["Image18"].Visible);
   EXPECT_EQ(statusEnd(), pixelRect(app.form()["Image18"]).left() - 4);
+}
+
+// The strip is kept drawn for the sizes a sizing step comes back to: back
+// at a size, it shows what changed meanwhile, as a view drawing it afresh does.
+TEST(PlayerStrip, BackAtASizeItShowsWhatChangedMeanwhile) {
+  test::WindowPlayer player;
+  PlayerView view(player, StripPlacement::Below);
+  const auto draw = [&](PlayerView& v, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    v.paint(p, QRect(QPoint(0, 0), size));
+    return image;
+  };
+  const QSize small(539, 361), large(569, 381);
+  const QImage before = draw(view, small);
+  (void)draw(view, large);
+  player.setMuted(true);
+  player.setVolume(80);
+  const QImage after = draw(view, small);
+  EXPECT_NE(after, before);
+  PlayerView fresh(player, StripPlacement::Below);
+  EXPECT_EQ(after, draw(fresh, small));
+  EXPECT_EQ(draw(view, large), draw(fresh, large));
 }
 
 TEST_F(Host, PlayerKeysWhileItHasTheFocusMediaKeysWhileTheWindowIsActive) {
