@@ -107,6 +107,44 @@ TEST_F(Host, DrawsTheSkinFromTheModel) {
   EXPECT_NE(window.grab().toImage().pixel(575, 37), exitNormal);
 }
 
+// The stretched background is kept scaled per size: each size shows the
+// skin's picture stretched to that size, on screens of either scale.
+TEST_F(Host, TheStretchedBackgroundFollowsEachSize) {
+  const Element& background = app.form()["Image1"];
+  ASSERT_TRUE(background.Stretch);
+  SkinPainter painter1(1.0), painter2(2.0);
+  for (const qreal dpr : {1.0, 2.0}) {
+    QRect last;
+    SkinPainter& painter = dpr == 1.0 ? painter1 : painter2;
+    for (int step = 0; step < 3; ++step) {
+      if (step > 0) QTest::mouseClick(&window, Qt::LeftButton, {}, pixelRect(app.form()["Image5"]).center());
+      const QRect r = pixelRect(background);
+      ASSERT_NE(r, last) << "each step resizes the background";
+      last = r;
+      const QRect player = pixelRect(app.form()["WindowsMediaPlayer1"]);
+      // Left of the player nothing lies over the background.
+      const QRect beside = QRect(0, player.top(), player.left(), player.height()) & r;
+      ASSERT_FALSE(beside.isEmpty());
+      const auto blank = [&] {
+        QImage image((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::white);
+        return image;
+      };
+      QImage drawn = blank(), expected = blank();
+      {
+        QPainter p(&drawn);
+        painter.paint(p, app.form(), QRect(QPoint(0, 0), window.size()),
+                      [](QPainter&, const Element&, const QRect&) {});
+        QPainter q(&expected);
+        q.drawImage(QRectF(r), painter.picture(Picture::Background));
+      }
+      const QRect pixels(beside.topLeft() * dpr, beside.size() * dpr);
+      EXPECT_EQ(drawn.copy(pixels), expected.copy(pixels)) << "scale " << dpr << ", step " << step;
+    }
+  }
+}
+
 TEST_F(Host, PanelInputReachesItsHandlersOnce) {
   app.form()["lstLines"].AddItem("One");
   app.form()["lstLines"].AddItem("Two");
