@@ -22,6 +22,7 @@ struct StripLayout {
   QRect playPause, stop, mute, volume, fullScreen;
   QRect position;  // empty when the stream cannot seek
   QRect status;
+  bool operator==(const StripLayout&) const = default;
 };
 
 enum class StripPart { None, PlayPause, Stop, Mute, Volume, FullScreen, Position };

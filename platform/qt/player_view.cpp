@@ -99,24 +99,27 @@ void PlayerView::paint(QPainter& painter, const QRect& area) {
   }
   // The strip changes far less often than the window repaints the player (on
   // every resize step, for one): it is drawn into an image when what it shows changes.
-  if (!l.strip.isEmpty()) {
-    const StripView view = stripView();
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const bool same =
-        !strip_.isNull() && stripRect_ == l.strip && strip_.devicePixelRatio() == dpr && stripDrawn_ == view;
-    if (!same) {
-      strip_ = QImage((QSizeF(l.strip.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-      strip_.setDevicePixelRatio(dpr);
-      strip_.fill(Qt::transparent);
-      QPainter sp(&strip_);
-      sp.translate(-l.strip.topLeft());
-      paintStrip(sp, l, view);
-      stripRect_ = l.strip;
-      stripDrawn_ = view;
-    }
-    painter.drawImage(l.strip.topLeft(), strip_);
-  }
+  if (!l.strip.isEmpty()) painter.drawImage(l.strip.topLeft(), strip(l, dpr));
   painter.restore();
+}
+
+const QImage& PlayerView::strip(const StripLayout& l, qreal dpr) {
+  const StripView view = stripView();
+  // What it shows changed: the strips drawn at other sizes show the old state.
+  if (!strips_.empty() && !(strips_.back().view == view)) strips_.clear();
+  for (const DrawnStrip& s : strips_)
+    if (s.layout == l && s.dpr == dpr) return s.image;
+  QImage image((QSizeF(l.strip.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  {
+    QPainter sp(&image);
+    sp.translate(-l.strip.topLeft());
+    paintStrip(sp, l, view);
+  }
+  if (strips_.size() == kStripsKept) strips_.erase(strips_.begin());
+  strips_.push_back({l, dpr, view, std::move(image)});
+  return strips_.back().image;
 }
 
 void PlayerView::volumeAt(const StripLayout& l, double x) {

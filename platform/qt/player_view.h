@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/player.h"
 #include "platform/qt/control_strip.h"
@@ -94,9 +95,17 @@ class PlayerView {
   std::uint64_t shownSerial_ = 0;  // which frame that was
   int coveredFrom_ = 1 << 20;
   bool fullScreen_ = false;
-  QImage strip_;          // the control strip as last drawn
-  QRect stripRect_;       // where, inside the area
-  StripView stripDrawn_;  // showing what
+  // The control strip as last drawn at the last few sizes, oldest first: a
+  // sizing step that comes back to a size draws no strip.
+  struct DrawnStrip {
+    StripLayout layout;
+    qreal dpr;
+    StripView view;
+    QImage image;
+  };
+  static constexpr std::size_t kStripsKept = 4;
+  std::vector<DrawnStrip> strips_;
+  const QImage& strip(const StripLayout& layout, qreal dpr);
   StripPart pressed_ = StripPart::None;
   QPointF pressedAt_;
   double dragFraction_ = -1;  // position bar thumb while dragged

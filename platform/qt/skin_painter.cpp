@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/opaque_blit.h"
 #include "platform/qt/twips.h"
 #include "skin/artwork/artwork.h"
 #include "skin/artwork/drawn_pictures.h"
@@ -65,7 +66,8 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
     case Kind::Picture: {
       const QImage& img = picture(row.picture);
       if (e.Stretch) {
-        p.drawImage(QRectF(r), img);
+        const QImage& scaled = stretched(row.picture, r.size(), p.device() ? p.device()->devicePixelRatioF() : 1.0);
+        if (!blitOpaque(p, r.topLeft(), scaled)) p.drawImage(r.topLeft(), scaled);
       } else {
         p.setClipRect(r, Qt::IntersectClip);
         p.drawImage(r.topLeft(), img);
@@ -116,6 +118,26 @@ void SkinPainter::paintElement(QPainter& p, const Element& e, const QRect& r) co
   }
 }
 
+// Scaling the background to the window is most of a sizing step's paint;
+// the sizing pad moves in fixed steps, so the same few sizes come back.
+const QImage& SkinPainter::stretched(Picture id, QSize size, qreal dpr) const {
+  for (const Stretched& s : stretched_)
+    if (s.id == id && s.size == size && s.dpr == dpr) return s.image;
+  const QImage& img = picture(id);
+  const bool transparent = pictureInfo(id).transparent;
+  QImage scaled((QSizeF(size) * dpr).toSize(),
+                transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  scaled.setDevicePixelRatio(dpr);
+  if (transparent) scaled.fill(Qt::transparent);
+  {
+    QPainter sp(&scaled);
+    sp.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), img);
+  }
+  if (stretched_.size() == kStretchedKept) stretched_.erase(stretched_.begin());
+  stretched_.push_back({id, size, dpr, std::move(scaled)});
+  return stretched_.back().image;
+}
+
 // Whether the element paints every pixel of its rectangle.
 bool SkinPainter::opaque(const Element& e, const QRect& r) const {
   // The player draws black behind its picture.
@@ -142,8 +164,19 @@ void SkinPainter::paint(QPainter& p, const Form& form, const QRect& dirty,
     }
   }
   if (bottom == elements.size()) {
-    p.fillRect(dirty, QColor::fromRgb(kWindow.background));
-    p.drawImage(QPoint(0, 0), picture(kWindow.picture));
+    // The window's own background only where no opaque element lies over it:
+    // after a resize the dirty area is the whole window, most of it covered.
+    QRegion bare(dirty);
+    for (const Element& e : elements)
+      if (e.Visible && e.onScreen)
+        if (const QRect r = pixelRect(e); opaque(e, r)) bare -= r;
+    if (!bare.isEmpty()) {
+      p.save();
+      p.setClipRegion(bare, Qt::IntersectClip);
+      p.fillRect(bare.boundingRect(), QColor::fromRgb(kWindow.background));
+      p.drawImage(QPoint(0, 0), picture(kWindow.picture));
+      p.restore();
+    }
   }
   for (std::size_t i = bottom; i-- > 0;) {
     const Element& e = elements[i];

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/form.h"
 #include "skin/pictures.h"
@@ -33,6 +34,8 @@ class SkinPainter {
  private:
   void paintElement(QPainter& p, const Element& e, const QRect& r) const;
   bool opaque(const Element& e, const QRect& r) const;
+  // `id` scaled to `size` (logical pixels) on a screen of `dpr`, from the few sizes last drawn.
+  const QImage& stretched(Picture id, QSize size, qreal dpr) const;
 
   std::array<QImage, kPictures.size()> pictures_;
   QFont labelFont_;
@@ -48,6 +51,14 @@ class SkinPainter {
     QStaticText laidOut;  // the text shaped once, not again for every frame
   };
   mutable Shown label_;
+  struct Stretched {
+    Picture id;
+    QSize size;
+    qreal dpr;
+    QImage image;
+  };
+  static constexpr std::size_t kStretchedKept = 4;
+  mutable std::vector<Stretched> stretched_;  // oldest first
 };
 
 // How much higher a one-line text drawn at the top of a box of this size (in

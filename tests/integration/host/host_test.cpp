@@ -31,6 +31,7 @@
 #include "platform/qt/full_screen_window.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/native_widgets.h"
+#include "platform/qt/player_view.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/skin_painter.h"
 #include "platform/qt/twips.h"
@@ -104,6 +105,44 @@ TEST_F(Host, DrawsTheSkinFromTheModel) {
   app.form()["Image24"].Visible = false;
   window.afterEvent();
   EXPECT_NE(window.grab().toImage().pixel(575, 37), exitNormal);
+}
+
+// The stretched background is kept scaled per size: each size shows the
+// skin's picture stretched to that size, on screens of either scale.
+TEST_F(Host, TheStretchedBackgroundFollowsEachSize) {
+  const Element& background = app.form()["Image1"];
+  ASSERT_TRUE(background.Stretch);
+  SkinPainter painter1(1.0), painter2(2.0);
+  for (const qreal dpr : {1.0, 2.0}) {
+    QRect last;
+    SkinPainter& painter = dpr == 1.0 ? painter1 : painter2;
+    for (int step = 0; step < 3; ++step) {
+      if (step > 0) QTest::mouseClick(&window, Qt::LeftButton, {}, pixelRect(app.form()["Image5"]).center());
+      const QRect r = pixelRect(background);
+      ASSERT_NE(r, last) << "each step resizes the background";
+      last = r;
+      const QRect player = pixelRect(app.form()["WindowsMediaPlayer1"]);
+      // Left of the player nothing lies over the background.
+      const QRect beside = QRect(0, player.top(), player.left(), player.height()) & r;
+      ASSERT_FALSE(beside.isEmpty());
+      const auto blank = [&] {
+        QImage image((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::white);
+        return image;
+      };
+      QImage drawn = blank(), expected = blank();
+      {
+        QPainter p(&drawn);
+        painter.paint(p, app.form(), QRect(QPoint(0, 0), window.size()),
+                      [](QPainter&, const Element&, const QRect&) {});
+        QPainter q(&expected);
+        q.drawImage(QRectF(r), painter.picture(Picture::Background));
+      }
+      const QRect pixels(beside.topLeft() * dpr, beside.size() * dpr);
+      EXPECT_EQ(drawn.copy(pixels), expected.copy(pixels)) << "scale " << dpr << ", step " << step;
+    }
+  }
 }
 
 TEST_F(Host, PanelInputReachesItsHandlersOnce) {
@@ -444,6 +483,30 @@ TEST_F(Host, PlayerStatusEndsBeforeTheNamePlate) {
   ASSERT_LT(pixelRect(app.form()["Image16"]).bottom(), 100);
   ASSERT_TRUE(app.form()["Image18"].Visible);
   EXPECT_EQ(statusEnd(), pixelRect(app.form()["Image18"]).left() - 4);
+}
+
+// The strip is kept drawn for the sizes a sizing step comes back to: back
+// at a size, it shows what changed meanwhile, as a view drawing it afresh does.
+TEST(PlayerStrip, BackAtASizeItShowsWhatChangedMeanwhile) {
+  test::WindowPlayer player;
+  PlayerView view(player, StripPlacement::Below);
+  const auto draw = [&](PlayerView& v, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    v.paint(p, QRect(QPoint(0, 0), size));
+    return image;
+  };
+  const QSize small(539, 361), large(569, 381);
+  const QImage before = draw(view, small);
+  (void)draw(view, large);
+  player.setMuted(true);
+  player.setVolume(80);
+  const QImage after = draw(view, small);
+  EXPECT_NE(after, before);
+  PlayerView fresh(player, StripPlacement::Below);
+  EXPECT_EQ(after, draw(fresh, small));
+  EXPECT_EQ(draw(view, large), draw(fresh, large));
 }
 
 TEST_F(Host, PlayerKeysWhileItHasTheFocusMediaKeysWhileTheWindowIsActive) {
