@@ -148,7 +148,8 @@ class Vlc:
             raise RuntimeError("cvlc showed no window")
         if resize:
             self.s.xdotool("windowsize", wid, *size)
-        wait_until(5, lambda: self.size(wid) == tuple(size))
+        # Within a pixel: cvlc rounds its scaled height down.
+        wait_until(5, lambda: all(abs(a - b) <= 1 for a, b in zip(self.size(wid), size)))
         return wid
 
     def size(self, wid):
