@@ -138,7 +138,7 @@ class Vlc:
         text = self.answer(r"end of statistical info")
         return int(re.search(r"frames displayed\s*:\s*(\d+)", text)[1])
 
-    def window(self, size):
+    def window(self, size, resize=True):
         """The video window, resized to `size`; returns its X id."""
         def find():
             out = self.s.output(["xdotool", "search", "--onlyvisible", "--name", "^VLC media player$"]).split()
@@ -146,9 +146,16 @@ class Vlc:
         wid = wait_until(20, find, 0.05)
         if not wid:
             raise RuntimeError("cvlc showed no window")
-        self.s.xdotool("windowsize", wid, *size)
-        wait_until(5, lambda: f"{size[0]}x{size[1]}" in self.s.output(["xdotool", "getwindowgeometry", wid]).decode())
+        if resize:
+            self.s.xdotool("windowsize", wid, *size)
+        # Within a pixel: cvlc rounds its scaled height down.
+        wait_until(5, lambda: all(abs(a - b) <= 1 for a, b in zip(self.size(wid), size)))
         return wid
+
+    def size(self, wid):
+        """The window's size now: (w, h)."""
+        geometry = re.search(r"Geometry: (\d+)x(\d+)", self.s.output(["xdotool", "getwindowgeometry", wid]).decode())
+        return int(geometry[1]), int(geometry[2])
 
     def close(self):
         self.sock.close()

@@ -132,8 +132,9 @@ class Session:
         listens, then openbox on it. -noreset: by default Xvfb starts over when
         its last client leaves, dropping whoever connects meanwhile."""
         read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                   "xvfb", as_nobody=False, pass_fds=(write_end,))
+        # Kept: what a player's pictures cost the X server counts in its CPU.
+        self.x_server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
+                                    "tcp", "-noreset"], "xvfb", as_nobody=False, pass_fds=(write_end,))
         os.close(write_end)
         number = b""
         end = time.monotonic() + 30

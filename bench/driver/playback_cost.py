@@ -2,10 +2,12 @@
 # Copyright (C) 2026 The Telvane developers
 """What 20 s of steady playback costs, side by side: the program playing a
 live 25 fps H.264 stream as its start-up stream (without and with the
-banner's web engine), cvlc showing it in an X11 window of the size of the
-program's picture, and cvlc decoding it into no window at all (the floor:
-what decoding alone costs). CPU is user + system time of each process and
-of its children (the web engine's helpers); frames shown are counted by the
+banner's web engine), cvlc showing it scaled to the size of the program's
+picture in its X11 window, and cvlc decoding it into no window at all (the
+floor: what decoding alone costs). CPU is user + system time of each
+process and of its children (the web engine's helpers), and apart from it
+the X server's over the same seconds: a player that leaves work to the X
+server would otherwise look cheaper. Frames shown are counted by the
 program's time points and by cvlc's own statistics."""
 
 import collections
@@ -46,11 +48,12 @@ def start_up_media(s, media, stream):
 
 
 class _Usage:
-    """CPU of a process and of its children since this object was made."""
+    """CPU of a process, of its children and of the X server since this
+    object was made."""
 
-    def __init__(self, pid):
-        self.pid = pid
-        self.own = cpu_seconds(pid)
+    def __init__(self, s, pid):
+        self.pid, self.x_pid = pid, s.x_server.pid
+        self.own, self.x = cpu_seconds(pid), cpu_seconds(self.x_pid)
         self.kids = {k: cpu_seconds(k) for k in descendants(pid)}
 
     def since(self):
@@ -60,7 +63,7 @@ class _Usage:
                 kids += cpu_seconds(k) - self.kids.get(k, 0.0)
             except OSError:
                 pass
-        return cpu_seconds(self.pid) - self.own, kids
+        return cpu_seconds(self.pid) - self.own, kids, cpu_seconds(self.x_pid) - self.x
 
 
 def _memory(pid):
@@ -77,9 +80,9 @@ def telvane(s, seconds, banner, full_screen=False):
             s.move_to(wid, *figures.picture_centre(s))
             s.xdotool("click", "--repeat", 2, "--delay", 60, 1)
         time.sleep(FULL_SCREEN_WARM_UP if full_screen else WARM_UP)
-        usage, begin = _Usage(p.pid), now_ns()
+        usage, begin = _Usage(s, p.pid), now_ns()
         time.sleep(seconds)
-        own, kids = usage.since()
+        own, kids, x = usage.since()
         points = p.points()
         frames = sum(1 for n, t in points if n == "frame-drawn" and t >= begin)
         gpu = any(n == "picture-path-gpu" for n, _ in points)
@@ -88,27 +91,44 @@ def telvane(s, seconds, banner, full_screen=False):
             raise RuntimeError("the program ended during the playback run")
     finally:
         s.stop(p)
-    return {"cpu": own, "kids_cpu": kids, "pss": pss, "kids_pss": kids_pss, "fps": frames / seconds, "gpu": gpu}
+    return {"cpu": own, "kids_cpu": kids, "x_cpu": x, "pss": pss, "kids_pss": kids_pss, "fps": frames / seconds,
+            "gpu": gpu}
 
 
-def vlc(s, seconds, stream, window=True, full_screen=False):
+def zoom(stream):
+    """cvlc's --zoom that sizes its window to the program's picture: cvlc sets
+    its window to the video's size at the first picture (undoing a resize from
+    outside made before it) and scales the picture to the window only then.
+    Just under a pixel over, as cvlc truncates the scaled width."""
+    return (picture_size(stream)[0] + 0.9) / int(stream.split("x")[0])
+
+
+def vlc(s, seconds, stream, window=True, full_screen=False, sized=True):
     """cvlc in an X11 window of the program's picture size (or full screen),
-    or (window=False) with no video output: decoding alone."""
+    or (window=False) with no video output: decoding alone. sized=False
+    resizes the window from outside instead of by --zoom, for a stream whose
+    size is not known (the HLS variants); "window" says what it was at the end."""
     vout = ["--vout=xcb_x11", "--fullscreen"] if full_screen else ["--vout=xcb_x11"] if window else ["--vout=dummy"]
+    if window and not full_screen and sized:
+        vout.append(f"--zoom={zoom(stream)}")
     v = Vlc(s, vout)
     try:
         v.send("add " + STARTUP)
-        if window and not full_screen:
-            v.window(picture_size(stream))
+        wid = v.window(picture_size(stream), resize=not sized) if window and not full_screen else None
         time.sleep(FULL_SCREEN_WARM_UP if full_screen else WARM_UP)
-        usage, shown = _Usage(v.proc.pid), v.frames_displayed()
+        usage, shown = _Usage(s, v.proc.pid), v.frames_displayed()
         time.sleep(seconds)
-        own, kids = usage.since()
+        own, kids, x = usage.since()
         shown = v.frames_displayed() - shown
+        size = v.size(wid) if wid else None
         pss, kids_pss = _memory(v.proc.pid)
     finally:
         v.close()
-    return {"cpu": own + kids, "kids_cpu": kids, "pss": pss + kids_pss, "fps": shown / seconds}
+    # cvlc derives its height from the scaled width, rounding down: a pixel short.
+    if wid and sized and any(abs(a - b) > 1 for a, b in zip(size, picture_size(stream))):
+        raise RuntimeError(f"cvlc's window was {size[0]}x{size[1]}, not the program's picture size")
+    return {"cpu": own + kids, "kids_cpu": kids, "x_cpu": x, "pss": pss + kids_pss, "fps": shown / seconds,
+            "window": "x".join(map(str, size)) if size else None}
 
 
 def forced_cpu(s, seconds, start_server, stream="1920x1080"):
@@ -172,7 +192,7 @@ def hls_run(s, root, rounds, seconds):
         for place, runs in got.items():
             full = place == "full screen"
             for who, play in (("telvane", lambda: telvane(s, seconds, banner=False, full_screen=full)),
-                              ("cvlc", lambda: vlc(s, seconds, "1280x720", full_screen=full))):
+                              ("cvlc", lambda: vlc(s, seconds, "1280x720", full_screen=full, sized=False))):
                 server = s.start_hls_server(root, "cpu", {})
                 try:
                     since = os.path.getsize(s.hls_log())

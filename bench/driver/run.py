@@ -88,7 +88,9 @@ def hls_cpu_rows(got, notes):
         notes.append(f"CPU HLS 360p/720p/1080p, {place}: Telvane {samples([x['cpu'] for x in runs['telvane']], 2)}; "
                      f"cvlc {samples([x['cpu'] for x in runs['cvlc']], 2)} s; segments fetched per variant "
                      f"(v0 360p, v1 720p, v2 1080p): Telvane {'; '.join(x['variants'] for x in runs['telvane'])}, "
-                     f"cvlc {'; '.join(x['variants'] for x in runs['cvlc'])}")
+                     f"cvlc {'; '.join(x['variants'] for x in runs['cvlc'])}"
+                     + (f"; cvlc's window at the end {', '.join(x['window'] for x in runs['cvlc'])}"
+                        if place == "window" else ""))
         rows.append((f"CPU, 20 s of HLS 360p/720p/1080p, {place}, s", f"{t:.2f}", f"{v:.2f} cvlc", f"{t / v:.2f}x",
                      f"<= {goal}x", yes(t <= goal * v)))
         rows.append(("  frames shown per second (of 25)", f"{fps('telvane'):.1f}", f"{fps('cvlc'):.1f} cvlc", "-",
@@ -101,15 +103,25 @@ def playback_rows(measured, notes):
     got, pairs = measured
     rows = []
     for stream, runs in got.items():
-        cpu = lambda who: med([x["cpu"] + x["kids_cpu"] for x in runs[who]])
+        # The player's processes and the X server's work for them, which is
+        # where a player that has the server put its pictures up spends.
+        total = lambda x: x["cpu"] + x["kids_cpu"] + x["x_cpu"]
+        cpu = lambda who: med([total(x) for x in runs[who]])
+        xcpu = lambda who: med([x["x_cpu"] for x in runs[who]])
         fps = lambda who: med([x["fps"] for x in runs[who]])
         t, v, f = cpu("telvane"), cpu("cvlc"), cpu("floor")
-        notes.append(f"CPU {stream}: Telvane {samples([x['cpu'] for x in runs['telvane']], 2)}; "
-                     f"cvlc {samples([x['cpu'] for x in runs['cvlc']], 2)}; "
-                     f"decoding alone {samples([x['cpu'] for x in runs['floor']], 2)} s")
+        notes.append(f"CPU {stream} with the X server's: Telvane {samples([total(x) for x in runs['telvane']], 2)}; "
+                     f"cvlc {samples([total(x) for x in runs['cvlc']], 2)}; "
+                     f"decoding alone {samples([total(x) for x in runs['floor']], 2)} s; of it the X server's: Telvane "
+                     f"{samples([x['x_cpu'] for x in runs['telvane']], 2)}; cvlc "
+                     f"{samples([x['x_cpu'] for x in runs['cvlc']], 2)} s; cvlc's window "
+                     f"{', '.join(x['window'] for x in runs['cvlc'])}")
         goal = CPU_GOALS.get(stream)
-        rows.append((f"CPU, 20 s of {stream} 25 fps, s (no banner)", f"{t:.2f}", f"{v:.2f} cvlc",
+        w, h = playback_cost.picture_size(stream)
+        rows.append((f"CPU, 20 s of {stream} 25 fps shown at {w}x{h}, s (no banner)", f"{t:.2f}", f"{v:.2f} cvlc",
                      f"{t / v:.2f}x", f"<= {goal}x" if goal else "-", yes(t <= goal * v) if goal else "-"))
+        rows.append(("  of it the X server's (Xvfb), s", f"{xcpu('telvane'):.2f}", f"{xcpu('cvlc'):.2f} cvlc", "-",
+                     "-", "-"))
         rows.append(("  decoding alone (cvlc --vout=dummy), s", "-", f"{f:.2f}", f"{t / f:.2f}x of it", "-", "-"))
         rows.append(("  frames shown per second (of 25)", f"{fps('telvane'):.1f}", f"{fps('cvlc'):.1f} cvlc",
                      "-", ">= 24", yes(fps("telvane") >= 24)))
