@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/memory_stream.h"
+
 namespace {
 
 // A server in memory: each address answers with a body, a redirect or an error.
@@ -19,36 +21,14 @@ struct Answer {
   tv::StreamError error;
 };
 
-class MemoryStream : public tv::RemoteStream {
- public:
-  MemoryStream(std::string address, std::string body) : address_(std::move(address)), body_(std::move(body)) {}
-  const std::string& address() const override { return address_; }
-  std::optional<std::uint64_t> size() const override { return body_.size(); }
-  std::ptrdiff_t read(char* buffer, std::size_t length) override {
-    const std::size_t n = std::min(length, body_.size() - pos_);
-    std::memcpy(buffer, body_.data() + pos_, n);
-    pos_ += n;
-    return static_cast<std::ptrdiff_t>(n);
-  }
-  std::string_view peek(std::size_t length) override { return std::string_view(body_).substr(pos_, length); }
-  bool ended() const override { return true; }
-  bool seek(std::uint64_t offset) override {
-    pos_ = std::min<std::size_t>(offset, body_.size());
-    return true;
-  }
-  tv::StreamError error() const override { return {}; }
-
- private:
-  std::string address_, body_;
-  std::size_t pos_ = 0;
-};
+using tv::test::MemoryStream;
 
 // A live stream of which only `arrived` bytes are there yet: a real stream
 // asked to show more waits for the server's next piece.
 class ArrivingStream : public MemoryStream {
  public:
   ArrivingStream(std::string address, std::string body, std::size_t arrived, std::size_t& widestPeek)
-      : MemoryStream(std::move(address), std::move(body)), arrived_(arrived), widest_(widestPeek) {}
+      : MemoryStream(std::move(body), std::move(address)), arrived_(arrived), widest_(widestPeek) {}
   std::string_view peek(std::size_t length) override {
     widest_ = std::max(widest_, length);
     return MemoryStream::peek(std::min(length, arrived_));
@@ -75,7 +55,7 @@ class MemoryServer : public tv::StreamOpener {
     if (it == answers.end()) return {nullptr, {}, kNotFound};
     if (!it->second.redirect.empty()) return {nullptr, it->second.redirect, {}};
     if (it->second.error) return {nullptr, {}, it->second.error};
-    return {std::make_unique<MemoryStream>(address, it->second.body), {}, {}};
+    return {std::make_unique<MemoryStream>(it->second.body, address), {}, {}};
   }
 };
 

@@ -8,32 +8,11 @@
 
 #include <cstring>
 
+#include "tests/support/memory_stream.h"
+
 namespace {
 
-class Bytes : public tv::RemoteStream {
- public:
-  explicit Bytes(std::string body) : body_(std::move(body)) {}
-  const std::string& address() const override { return address_; }
-  std::optional<std::uint64_t> size() const override { return body_.size(); }
-  std::ptrdiff_t read(char* buffer, std::size_t length) override {
-    const std::size_t n = std::min(length, body_.size() - pos_);
-    std::memcpy(buffer, body_.data() + pos_, n);
-    pos_ += n;
-    return static_cast<std::ptrdiff_t>(n);
-  }
-  std::string_view peek(std::size_t length) override { return std::string_view(body_).substr(pos_, length); }
-  bool ended() const override { return true; }
-  bool seek(std::uint64_t offset) override {
-    if (offset > body_.size()) return false;
-    pos_ = offset;
-    return true;
-  }
-  tv::StreamError error() const override { return {}; }
-
- private:
-  std::string address_ = "http://tv.example/a.ts", body_;
-  std::size_t pos_ = 0;
-};
+using tv::test::MemoryStream;
 
 std::string readAll(tv::RemoteStream& s, std::size_t step) {
   std::string out;
@@ -54,7 +33,7 @@ std::string archiveHeaded() {
 TEST(TsLeadIn, ReadsNullPacketsThenTheStreamInAnyStep) {
   const std::string body = archiveHeaded();
   for (const std::size_t step : {1, 100, 188, 564, 4096}) {
-    tv::TsLeadIn s(std::make_unique<Bytes>(body));
+    tv::TsLeadIn s(std::make_unique<MemoryStream>(body));
     const std::string all = readAll(s, step);
     ASSERT_EQ(all.size(), body.size() + tv::TsLeadIn::kLength) << step;
     EXPECT_EQ(all.substr(tv::TsLeadIn::kLength), body) << step;
@@ -67,7 +46,7 @@ TEST(TsLeadIn, ReadsNullPacketsThenTheStreamInAnyStep) {
 
 TEST(TsLeadIn, SizesSeeksAndPeeksWithTheLeadInCounted) {
   const std::string body = archiveHeaded();
-  tv::TsLeadIn s(std::make_unique<Bytes>(body));
+  tv::TsLeadIn s(std::make_unique<MemoryStream>(body));
   EXPECT_EQ(s.size(), body.size() + tv::TsLeadIn::kLength);
   ASSERT_TRUE(s.seek(tv::TsLeadIn::kLength + 300));
   EXPECT_EQ(readAll(s, 64), body.substr(300));
