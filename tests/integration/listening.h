@@ -18,4 +18,21 @@ void waitUntilListening(const Server& server) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Serves `server` on a free loopback port from `thread`; returns the port
+// once the server listens, or what bind_to_any_port gave when it failed.
+template <class Server>
+int serveOnLoopback(Server& server, std::thread& thread) {
+  const int port = server.bind_to_any_port("127.0.0.1");
+  if (port <= 0) return port;
+  thread = std::thread([&server] { server.listen_after_bind(); });
+  waitUntilListening(server);
+  return port;
+}
+
+template <class Server>
+void stopServing(Server& server, std::thread& thread) {
+  server.stop();
+  if (thread.joinable()) thread.join();
+}
+
 }  // namespace tv::test

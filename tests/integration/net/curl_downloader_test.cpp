@@ -135,10 +135,7 @@ class TestServer {
     server_.Get("/echo/.*",
                 [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.target, "text/plain"); });
 
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    tv::test::waitUntilListening(server_);
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    port_ = tv::test::serveOnLoopback(server_, thread_);
   }
 
   ~TestServer() {
@@ -147,8 +144,7 @@ class TestServer {
       stopping_ = true;
     }
     released_.notify_all();
-    server_.stop();
-    thread_.join();
+    tv::test::stopServing(server_, thread_);
   }
 
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }

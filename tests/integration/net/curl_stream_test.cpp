@@ -76,14 +76,11 @@ class StreamServer {
         return false;
       });
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    tv::test::waitUntilListening(server_);
+    port_ = tv::test::serveOnLoopback(server_, thread_);
   }
   ~StreamServer() {
     stopping_ = true;
-    server_.stop();
-    thread_.join();
+    tv::test::stopServing(server_, thread_);
   }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   std::vector<std::string> ranges() {

@@ -48,15 +48,12 @@ class AdaptiveSeek : public ::testing::Test {
     server_->Get("/live.m3u8", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(tv::test::readFile(live_), "application/vnd.apple.mpegurl");
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = tv::test::serveOnLoopback(*server_, thread_);
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([] { server_->listen_after_bind(); });
-    tv::test::waitUntilListening(*server_);
   }
   static void TearDownTestSuite() {
     if (!server_) return;
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
+    tv::test::stopServing(*server_, thread_);
     delete server_;
     server_ = nullptr;
     fs::remove(live_);

@@ -29,14 +29,11 @@ class HoldingServer {
       released_.wait(lock, [this] { return free_; });
       res.set_content("<asx><entry><ref href=\"http://127.0.0.1:1/x.ts\"/></entry></asx>", "video/x-ms-asf");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    tv::test::waitUntilListening(server_);
+    port_ = tv::test::serveOnLoopback(server_, thread_);
   }
   ~HoldingServer() {
     letGo();
-    server_.stop();
-    thread_.join();
+    tv::test::stopServing(server_, thread_);
   }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int requests() {

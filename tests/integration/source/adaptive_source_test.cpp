@@ -104,18 +104,15 @@ class AdaptiveSourceTest : public ::testing::Test {
                                  return false;
                                });
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = tv::test::serveOnLoopback(*server_, thread_);
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([] { server_->listen_after_bind(); });
-    tv::test::waitUntilListening(*server_);
     ready_ = true;
   }
   // A fixture that could not be made fails each test rather than skipping it.
   void SetUp() override { ASSERT_TRUE(ready_) << "the streams or the server could not be set up"; }
   static void TearDownTestSuite() {
     if (!server_) return;
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
+    tv::test::stopServing(*server_, thread_);
     delete server_;
     server_ = nullptr;
     fs::remove(secret_);
